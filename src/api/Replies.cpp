@@ -1,0 +1,191 @@
+#include "api/Replies.h"
+
+#include "net/ReplyReader.h"
+#include "net/WireDates.h"
+
+namespace api {
+
+namespace {
+
+using Shape = TableSpec::Shape;
+
+ListResult readList(QByteArray bytes, const TableSpec &spec)
+{
+    Reply reply = readReply(std::move(bytes), {&spec, 1});
+    return {std::move(reply.table(0)), reply.error()};
+}
+
+bool isCanonicalDate(QByteArrayView raw)
+{
+    if (raw.size() != 10 || raw[4] != '-' || raw[7] != '-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (raw[i] < '0' || raw[i] > '9')
+            return false;
+    }
+    auto number = [&](int at, int n) { return raw.sliced(at, n).toInt(); };
+    return QDate(number(0, 4), number(5, 2), number(8, 2)).isValid();
+}
+
+// Most birth dates already arrive as "yyyy-mm-dd" and stay slices; others are rewritten.
+void normaliseDate(RowSet &rows, int row, int column, QByteArrayView raw)
+{
+    if (raw.isEmpty() || isCanonicalDate(raw))
+        return;
+    rows.setCell(row, column, formatWireDate(wireToDateTime(QString::fromUtf8(raw)).date()));
+}
+
+QString required(const Reply &reply, QByteArrayView key)
+{
+    reply.throwIfFailed();
+    return reply.requireMember(key);
+}
+
+} // namespace
+
+ListResult readPromoters(QByteArray reply)
+{
+    static const TableSpec spec{"data",
+                                {"KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga",
+                                 "Propinsi", "Status", "Sub", "Aktif", "Masa", "Kelamin", "TglLahir"},
+                                Shape::Array, true,
+                                [](RowSet &rows, int row, int column, QByteArrayView raw) {
+                                    if (column == promoter::TglLahir)
+                                        normaliseDate(rows, row, column, raw);
+                                }};
+    return readList(std::move(reply), spec);
+}
+
+ListResult readPromoterPicks(QByteArray reply)
+{
+    static const TableSpec spec{"data", {"KodeID", "Nama", "Area"}};
+    return readList(std::move(reply), spec);
+}
+
+LoginReply readLogin(QByteArray bytes)
+{
+    static const TableSpec spec{"data",
+                                {"Userid", "Passid", "Nama", "Promid", "Bagian", "Status"},
+                                Shape::Object};
+    const Reply reply = readReply(std::move(bytes), {&spec, 1});
+    LoginReply login{{}, reply.error()};
+    const RowSet &rows = reply.table(0);
+    if (rows.rowCount() == 0)
+        return login;
+    auto field = [&](int column) {
+        return rows.hasValue(0, column) ? std::optional(rows.cell(0, column)) : std::nullopt;
+    };
+    login.fields = {field(0), field(1), field(2), field(3), field(4), field(5)};
+    return login;
+}
+
+QString readStatus(QByteArray bytes, QByteArrayView key)
+{
+    return required(readReply(std::move(bytes), {}, {&key, 1}), key);
+}
+
+BranchBalance readBranchBalance(QByteArray bytes)
+{
+    static const TableSpec spec{"data", {"Nama", "Pemilik"}};
+    static const QByteArrayView totals[] = {"totalV", "totalF"};
+    const Reply reply = readReply(std::move(bytes), {&spec, 1}, totals);
+    BranchBalance balance;
+    const RowSet &rows = reply.table(0);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.hasValue(r, 0))
+            balance.nama = rows.cell(r, 0);
+        if (rows.hasValue(r, 1))
+            balance.pemilik = rows.cell(r, 1);
+    }
+    balance.totalV = reply.member("totalV");
+    balance.totalF = reply.member("totalF");
+    balance.error = reply.error();
+    if (!balance.error && !(balance.totalV && balance.totalF))
+        balance.error = ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
+                                       .arg(balance.totalV ? "totalF" : "totalV"));
+    return balance;
+}
+
+VoucherTotals readPromoterBalance(QByteArray bytes)
+{
+    static const QByteArrayView totals[] = {"totalV", "totalF"};
+    const Reply reply = readReply(std::move(bytes), {}, totals);
+    return {required(reply, "totalV"), required(reply, "totalF")};
+}
+
+ListResult readRegions(QByteArray reply)
+{
+    static const TableSpec spec{"data", {"Id", "Nama"}};
+    return readList(std::move(reply), spec);
+}
+
+TopTen readTopTen(QByteArray bytes)
+{
+    static const TableSpec specs[] = {
+        {"dataPro", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
+        {"dataCab", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
+    };
+    static constexpr QByteArrayView pesan("Pesan");
+    Reply reply = readReply(std::move(bytes), specs, {&pesan, 1});
+    TopTen top;
+    top.pesan = reply.member(pesan).value_or(QString());
+    top.promoters = std::move(reply.table(0));
+    top.branches = std::move(reply.table(1));
+    top.error = reply.error();
+    if (!top.error && !reply.member(pesan))
+        top.error = ReplyError(QStringLiteral("Balasan server tidak memuat member \"Pesan\""));
+    return top;
+}
+
+ListResult readBranchTopTen(QByteArray reply)
+{
+    static const TableSpec spec{"dataRes", {"KodeID", "Nama", "Jml", "Ke"}};
+    return readList(std::move(reply), spec);
+}
+
+HeldVouchers readVouchersHeld(QByteArray bytes)
+{
+    static const TableSpec specs[] = {
+        {"DataF", {"Tanggal", "VoucherID"}, Shape::Array, false},
+        {"DataV", {"Tanggal", "VoucherID"}, Shape::Array, false},
+    };
+    Reply reply = readReply(std::move(bytes), specs);
+    return {std::move(reply.table(0)), std::move(reply.table(1)), reply.error()};
+}
+
+ListResult readTransfers(QByteArray reply)
+{
+    static const TableSpec spec{"data",
+                                {"KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah",
+                                 "JmlFree", "SaldoJ", "SaldoF"}};
+    return readList(std::move(reply), spec);
+}
+
+ListResult readVoucherRecap(QByteArray reply)
+{
+    static const TableSpec spec{"data",
+                                {"Dispos", "ProID", "Ket", "Jumlah", "JmlFree", "SaldoJ", "SaldoF"}};
+    return readList(std::move(reply), spec);
+}
+
+ListResult readTestResults(QByteArray reply)
+{
+    static const TableSpec spec{"data",
+                                {"KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil",
+                                 "StaBayar", "VoucherID", "TglLahir"}};
+    return readList(std::move(reply), spec);
+}
+
+ListResult readTestRecap(QByteArray reply)
+{
+    static const TableSpec spec{"data", {"CabID", "KodeID", "Nama", "Jml", "JFree"}};
+    return readList(std::move(reply), spec);
+}
+
+QString readPromoterKey(QByteArray bytes)
+{
+    static constexpr QByteArrayView data("Data");
+    return required(readReply(std::move(bytes), {}, {&data, 1}), data);
+}
+
+} // namespace api

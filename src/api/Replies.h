@@ -1,0 +1,121 @@
+#pragma once
+
+#include "net/Errors.h"
+#include "net/RowSet.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// One reader per server reply: pure functions from the reply's bytes to what the screens show.
+// List readers keep the rows read before a failure and hand back the error beside them, so the
+// screen can keep the rows and write its diagnostic line. Readers that return a plain value throw.
+namespace api {
+
+struct ListResult
+{
+    RowSet rows;
+    std::optional<KorvanError> error;
+};
+
+// Branch promoters: all fourteen members (main window) or the first three (picker).
+namespace promoter {
+enum Column { KodeID, Nama, Area, Pemilik, Phone, Email, Lembaga, Propinsi, Status, Sub, Aktif,
+              Masa, Kelamin, TglLahir, Count };
+}
+// TglLahir, when not empty, is stored as "yyyy-mm-dd"; one that does not convert stops the reading.
+ListResult readPromoters(QByteArray reply);
+ListResult readPromoterPicks(QByteArray reply);
+
+// Login: the members of the "data" object. A member that is missing stays unset, so the session
+// value it feeds keeps what it held.
+struct LoginFields
+{
+    std::optional<QString> Userid, Passid, Nama, Promid, Bagian, Status;
+};
+struct LoginReply
+{
+    LoginFields fields;
+    std::optional<KorvanError> error; // not JSON, no "data", or "data" not one object
+};
+LoginReply readLogin(QByteArray reply);
+
+// The status member of a reply ("Pesan", or "pesan" for the promoter edit).
+QString readStatus(QByteArray reply, QByteArrayView key);
+
+// Branch balance: branch name and owner (the last element of "data" wins) and both totals.
+struct BranchBalance
+{
+    std::optional<QString> nama, pemilik, totalV, totalF;
+    std::optional<KorvanError> error;
+};
+BranchBalance readBranchBalance(QByteArray reply);
+
+// Promoter balance: "totalV" and "totalF".
+struct VoucherTotals
+{
+    QString totalV, totalF;
+};
+VoucherTotals readPromoterBalance(QByteArray reply);
+
+// Provinces and cities.
+namespace region {
+enum Column { Id, Nama, Count };
+}
+ListResult readRegions(QByteArray reply);
+
+// Top ten: "Pesan" ("NO": nothing to show), the best promoters and the best branches.
+namespace topten {
+enum Column { KodeID, Nama, Jml, Ke, Count };
+}
+struct TopTen
+{
+    QString pesan;
+    RowSet promoters{topten::Ke};
+    RowSet branches{topten::Ke};
+    std::optional<KorvanError> error;
+};
+TopTen readTopTen(QByteArray reply);
+ListResult readBranchTopTen(QByteArray reply); // "dataRes", with "Ke"
+
+// Vouchers still held by the branch or a promoter; either list may be missing.
+namespace held {
+enum Column { Tanggal, VoucherID, Count };
+}
+struct HeldVouchers
+{
+    RowSet free{held::Count};
+    RowSet paid{held::Count};
+    std::optional<KorvanError> error;
+};
+HeldVouchers readVouchersHeld(QByteArray reply);
+
+// Voucher transfers of a promoter or of the branch.
+namespace transfer {
+enum Column { KodeID, Tanggal, CabID, ProID, Dispos, Ket, Jumlah, JmlFree, SaldoJ, SaldoF, Count };
+}
+ListResult readTransfers(QByteArray reply);
+
+// Voucher recap of the branch.
+namespace recap {
+enum Column { Dispos, ProID, Ket, Jumlah, JmlFree, SaldoJ, SaldoF, Count };
+}
+ListResult readVoucherRecap(QByteArray reply);
+
+// Test results of one promoter or of the branch.
+namespace result {
+enum Column { KodeID, Nama, Instansi, Phone, Email, KetHasil, StaBayar, VoucherID, TglLahir, Count };
+}
+ListResult readTestResults(QByteArray reply);
+
+// Test recap per promoter; "Jml" and "JFree" may be null.
+namespace testrecap {
+enum Column { CabID, KodeID, Nama, Jml, JFree, Count };
+}
+ListResult readTestRecap(QByteArray reply);
+
+// A promoter's key: member "Data".
+QString readPromoterKey(QByteArray reply);
+
+} // namespace api

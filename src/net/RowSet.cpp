@@ -1,0 +1,86 @@
+#include "net/RowSet.h"
+
+RowSet::RowSet(int columnCount)
+    : m_columns(columnCount)
+{
+}
+
+QString RowSet::cell(int row, int column) const
+{
+    const Cell &c = at(row, column);
+    if (c.length & OwnText)
+        return m_texts[c.offset];
+    if (c.length == 0)
+        return {};
+    return decodeText(QByteArrayView(m_buffer.constData() + c.offset, c.length), m_encoding);
+}
+
+QByteArrayView RowSet::rawCell(int row, int column) const
+{
+    const Cell &c = at(row, column);
+    if (c.length & OwnText || c.length == 0)
+        return {};
+    return QByteArrayView(m_buffer.constData() + c.offset, c.length);
+}
+
+void RowSet::setCell(int row, int column, const QString &text)
+{
+    Cell &c = at(row, column);
+    if (c.length & OwnText) {
+        m_texts[c.offset] = text;
+        return;
+    }
+    c.offset = std::uint32_t(m_texts.size());
+    c.length = OwnText;
+    m_texts.push_back(text);
+}
+
+int RowSet::appendRow()
+{
+    m_cells.resize(m_cells.size() + m_columns);
+    return rowCount() - 1;
+}
+
+void RowSet::appendRow(const QStringList &values)
+{
+    const int row = appendRow();
+    for (int c = 0; c < m_columns && c < values.size(); ++c) {
+        if (!values[c].isEmpty())
+            setCell(row, c, values[c]);
+    }
+}
+
+void RowSet::truncate(int rowCount)
+{
+    if (rowCount < this->rowCount())
+        m_cells.resize(std::size_t(rowCount) * m_columns);
+}
+
+void RowSet::clear()
+{
+    m_cells.clear();
+    m_texts.clear();
+    m_buffer.clear();
+}
+
+std::size_t RowSet::memoryUsage() const
+{
+    std::size_t bytes = std::size_t(m_buffer.capacity()) + m_cells.capacity() * sizeof(Cell)
+        + m_texts.capacity() * sizeof(QString);
+    for (const QString &t : m_texts)
+        bytes += std::size_t(t.capacity()) * sizeof(QChar);
+    return bytes;
+}
+
+void RowSet::adoptBuffer(const QByteArray &buffer, ReplyEncoding encoding)
+{
+    m_buffer = buffer;
+    m_encoding = encoding;
+}
+
+void RowSet::setSlice(int row, int column, std::uint32_t offset, std::uint32_t length)
+{
+    Cell &c = at(row, column);
+    c.offset = offset;
+    c.length = length;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "net/TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// Text rows read from one reply. A cell is a slice of the reply buffer, decoded only when it is
+// asked for, or a text of its own (a converted or edited value); big lists therefore cost little
+// more than the reply itself. Rows and columns count from 0.
+class RowSet
+{
+public:
+    explicit RowSet(int columnCount = 0);
+
+    int columnCount() const { return m_columns; }
+    int rowCount() const { return m_columns ? int(m_cells.size() / m_columns) : 0; }
+
+    QString cell(int row, int column) const;
+    // The cell's bytes while it is a slice, or an empty view when it holds a text of its own.
+    QByteArrayView rawCell(int row, int column) const;
+    bool ownsText(int row, int column) const { return at(row, column).length & OwnText; }
+    // False while the reply had no member for the cell (an empty text counts as a value: its
+    // slice never starts at offset 0, where the reply's opening brace stands).
+    bool hasValue(int row, int column) const
+    {
+        const Cell &c = at(row, column);
+        return c.offset != 0 || c.length != 0;
+    }
+    void setCell(int row, int column, const QString &text);
+
+    int appendRow();
+    void appendRow(const QStringList &values);
+    void truncate(int rowCount);
+    void clear();
+
+    // Heap bytes held for the rows (shared buffer included), for the benchmarks.
+    std::size_t memoryUsage() const;
+
+    // For the reply reader: cells refer into this buffer.
+    void adoptBuffer(const QByteArray &buffer, ReplyEncoding encoding);
+    void setSlice(int row, int column, std::uint32_t offset, std::uint32_t length);
+    void reserveRows(int rows) { m_cells.reserve(std::size_t(rows) * m_columns); }
+    void squeeze() { m_cells.shrink_to_fit(); }
+
+private:
+    static constexpr std::uint32_t OwnText = 0x80000000u;
+
+    struct Cell
+    {
+        std::uint32_t offset = 0; // into the buffer, or index into m_texts with OwnText
+        std::uint32_t length = 0;
+    };
+
+    const Cell &at(int row, int column) const { return m_cells[std::size_t(row) * m_columns + column]; }
+    Cell &at(int row, int column) { return m_cells[std::size_t(row) * m_columns + column]; }
+
+    int m_columns;
+    QByteArray m_buffer;
+    ReplyEncoding m_encoding = ReplyEncoding::Utf8;
+    std::vector<Cell> m_cells;
+    std::vector<QString> m_texts;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+// How the server writes dates and times: "yyyy-MM-dd", optionally followed by "hh:mm" or
+// "hh:mm:ss" after a blank. Text of any other shape does not convert.
+struct WireFormatSettings
+{
+    static constexpr char DateSeparator = '-';
+    static constexpr char TimeSeparator = ':';
+    static constexpr auto ShortDateFormat = "yyyy-MM-dd";
+    static constexpr auto ShortTimeFormat = "hh:mm";
+    static constexpr auto LongTimeFormat = "hh:mm:ss";
+};
+
+// Sent when there is no date; read back from a cell, it and "12/30/1899" mean no date too.
+inline constexpr auto EmptyDateSentinel = "1899/12/30";
+
+// Converts a server date text; throws DateError when it does not convert.
+QDateTime wireToDateTime(QStringView text);
+// The date as the server and the screens write it: "yyyy-mm-dd".
+QString formatWireDate(QDate date);
+// The text of a cell or field holds no date: empty, "1899/12/30" or "12/30/1899".
+bool isNoDate(QStringView text);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The central server as a test needs it: canned replies by raw request target, on this test
+// process's own loopback address at the real ports (4991, 9902, 4994, 8080), so tests run in
+// parallel and beside a running development server.
+class FakeServer
+{
+public:
+    struct Request
+    {
+        std::string method;
+        std::string target; // raw, as sent: percent-encoding intact
+        std::string body;
+        std::string contentType;
+        std::string accept;
+    };
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+
+    FakeServer();
+    ~FakeServer();
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    QString host() const { return QString::fromStdString(m_host); }
+    // "http://HOST:4991/api/", what sURlNode is for this server.
+    QString apiBase() const;
+
+    // Answers `target` (e.g. "/api/server/cekServer") with this body and status; unknown targets
+    // get 404.
+    void reply(const std::string &target, std::string body, int status = 200,
+               std::string contentType = "application/json");
+    void replyWith(const std::string &target, Handler handler);
+    // Holds the request open without answering until the test ends (for time-outs).
+    void stall(const std::string &target);
+    void reset();
+
+    std::vector<Request> requests() const;
+
+private:
+    void handle(const httplib::Request &req, httplib::Response &res);
+
+    std::string m_host;
+    std::vector<std::unique_ptr<httplib::Server>> m_servers;
+    std::vector<std::thread> m_threads;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_closing = false;
+    std::map<std::string, Handler> m_routes;
+    std::vector<Request> m_requests;
+};
+
+// This process's loopback address, 127.x.y.z, derived from the process id.
+std::string testLoopbackAddress();

@@ -1,0 +1,95 @@
+#include "app/IniFile.h"
+#include "app/ProgramFolder.h"
+#include "app/TfDtModul.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("KORVAN_DEFAULT_SERVER", "10.1.2.3");
+        setProgramFolder(m_dir.path());
+    }
+    void TearDown() override
+    {
+        setProgramFolder({});
+        qunsetenv("KORVAN_DEFAULT_SERVER");
+    }
+    QString ini() const { return m_dir.filePath("BD1.ini"); }
+    void writeIni(const QByteArray &text)
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray iniText() const
+    {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    TfDtModul m_dt;
+};
+
+} // namespace
+
+TEST_F(ConfigTest, MissingFileIsCreatedWithTheDefaultHosts)
+{
+    EXPECT_TRUE(m_dt.Cek_Host());
+    EXPECT_EQ(m_dt.Host1, "10.1.2.3");
+    EXPECT_EQ(m_dt.Host2, "10.1.2.3");
+    EXPECT_EQ(m_dt.sURlNode, "http://10.1.2.3:4991/api/");
+    EXPECT_EQ(iniText(), "[Connection]\nHost1=10.1.2.3\nHost2=10.1.2.3\n");
+}
+
+TEST_F(ConfigTest, OnlyAnEmptyHostIsRewrittenAndValuesStandAsWritten)
+{
+    writeIni("; kept\n[Connection]\nHost1=192.168.1.5\nHost2=\n[Data]\nSample Data=/x/Sample\n");
+    m_dt.Cek_Host();
+    EXPECT_EQ(m_dt.Host1, "192.168.1.5");
+    EXPECT_EQ(m_dt.Host2, "10.1.2.3");
+    const QByteArray text = iniText();
+    for (const char *line : {"; kept\n", "Host1=192.168.1.5\n", "Host2=10.1.2.3\n", "Sample Data=/x/Sample\n"})
+        EXPECT_TRUE(text.contains(line)) << line << " missing from\n" << text.toStdString();
+
+    writeIni("[Connection]\nHost1=a\nHost2=srv:8000\n");
+    m_dt.Cek_Host();
+    EXPECT_EQ(m_dt.sURlNode, "http://srv:8000:4991/api/") << "a host with a port is not checked";
+}
+
+TEST_F(ConfigTest, KeysWithBlanksAndChangesMadeByHandAreRead)
+{
+    EXPECT_TRUE(writeIniValue(ini(), "Data", "Sample Data", "/opt/Sample"));
+    EXPECT_EQ(readIniValue(ini(), "Data", "Sample Data"), "/opt/Sample");
+    EXPECT_TRUE(iniText().contains("Sample Data=/opt/Sample"));
+
+    m_dt.Cek_Host();
+    writeIni("[Connection]\nHost1=h1\nHost2=h2\n");
+    m_dt.Cek_Host();
+    EXPECT_EQ(m_dt.Host1, "h1");
+    EXPECT_EQ(m_dt.sURlNode, "http://h2:4991/api/");
+}
+
+TEST_F(ConfigTest, UnwritableFolderIsReportedNotFatal)
+{
+    setProgramFolder(m_dir.filePath("missing/folder"));
+    EXPECT_FALSE(m_dt.Cek_Host());
+    EXPECT_EQ(m_dt.sURlNode, "http://10.1.2.3:4991/api/");
+}
+
+TEST(DefaultServer, EnvironmentOverridesTheBuildSetting)
+{
+    qunsetenv("KORVAN_DEFAULT_SERVER");
+    EXPECT_EQ(defaultServerAddress(), KORVAN_DEFAULT_SERVER);
+    qputenv("KORVAN_DEFAULT_SERVER", "10.9.9.9");
+    EXPECT_EQ(defaultServerAddress(), "10.9.9.9");
+    qunsetenv("KORVAN_DEFAULT_SERVER");
+}

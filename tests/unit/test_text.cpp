@@ -1,0 +1,75 @@
+#include "net/Errors.h"
+#include "net/TextCodec.h"
+#include "net/WireDates.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextCodec, Utf8Validation)
+{
+    struct Case
+    {
+        const char *bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"plain ascii text that is longer than eight bytes", true},
+        {"D\xc3\xa9" "d\xc3\xa9", true},
+        {"\xe2\x82\xac and \xf0\x9f\x98\x80", true},
+        {"D\xe9" "d\xe9", false},           // Windows-1252 é
+        {"\xc3", false},                    // cut sequence
+        {"\xc0\xaf", false},                // overlong
+        {"\xed\xa0\x80", false},            // surrogate
+        {"\xf4\x90\x80\x80", false},        // above U+10FFFF
+        {"12345678\x80", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(isValidUtf8(QByteArrayView(c.bytes)), c.valid);
+    }
+}
+
+TEST(TextCodec, Windows1252HasItsOwnHighRange)
+{
+    EXPECT_EQ(decodeReply("\x80 \x93q\x94 \xe9"), QString::fromUtf8("€ “q” é"));
+    EXPECT_EQ(decodeReply("\xe2\x82\xac"), QString::fromUtf8("€"));
+}
+
+TEST(WireDates, AcceptedAndRefusedShapes)
+{
+    struct Case
+    {
+        const char *text;
+        const char *expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"2019-07-05", "2019-07-05T00:00:00"},
+        {"2019-07-05 14:30", "2019-07-05T14:30:00"},
+        {"2019-07-05 14:30:15", "2019-07-05T14:30:15"},
+        {"2019-7-5", "2019-07-05T00:00:00"},
+        {"1899-12-30", "1899-12-30T00:00:00"},
+        {"05/07/2019", ""},
+        {"2019/07/05", ""},
+        {"2019-02-30", ""},
+        {"2019-07-05 25:00", ""},
+        {"", ""},
+        {"null", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (*c.expected) {
+            EXPECT_EQ(wireToDateTime(QString::fromLatin1(c.text)).toString(Qt::ISODate), c.expected);
+        } else {
+            EXPECT_THROW(wireToDateTime(QString::fromLatin1(c.text)), DateError);
+        }
+    }
+    EXPECT_EQ(formatWireDate(QDate(2019, 7, 5)), "2019-07-05");
+}
+
+TEST(WireDates, OnlyTheSentinelsAndEmptyMeanNoDate)
+{
+    EXPECT_TRUE(isNoDate(u""));
+    EXPECT_TRUE(isNoDate(u"1899/12/30"));
+    EXPECT_TRUE(isNoDate(u"12/30/1899"));
+    EXPECT_FALSE(isNoDate(u"1899-12-30"));
+    EXPECT_EQ(QString::fromLatin1(EmptyDateSentinel), "1899/12/30");
+}
