@@ -17,6 +17,11 @@ public:
     // rebuilds sURlNode. False when BD1.ini had to be written and could not be.
     bool Cek_Host();
 
+    // A fresh, empty staging database for the reports; false when it cannot be written.
+    bool createStaging();
+    // Disconnects and deletes the staging database (at exit).
+    void removeStaging();
+
     // Configuration (BD1.ini): Host1 is only shown, Host2 builds sURlNode.
     QString Host1;
     QString Host2;

@@ -1,0 +1,67 @@
+// What every menu item, button and header link of the main window opens or does, in one table.
+#include "main/TfMainForm.h"
+
+#include "ui/Guard.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QShortcut>
+
+#include <functional>
+
+void TfMainForm::connectActions()
+{
+    struct Entry
+    {
+        const char *control;
+        const char *window; // the window it opens, by name; none for actions of the main window
+        std::function<void()> run;
+    };
+    // Entries without a run step open windows that are not part of this build yet; their
+    // controls stay disabled.
+    const Entry table[] = {
+        {"AdvGlassButton2", "fEntVoucher", {}},
+        {"AdvGlassButton1", "fSaldo", {}},
+        {"AdvGlassButton3", "fSaldoPro", {}},
+        {"AdvGlassButton4", "fUsPro", {}},
+        {"AdvGlassButton9", "fTranVoucher", {}},
+        {"btnTopTen", "fSelTopTen", {}},
+        {"btnSave", nullptr, {}},         // edit mode
+        {"AdvGlassButton7", nullptr, {}}, // save the edit
+        {"AdvGlassButton8", nullptr, {}}, // cancel the edit
+        {"AdvGlassButton5", "fSelKota", {}},
+        {"AdvGlassButton6", "fSelKota", {}},
+        {"changePasswordAction", "fUpdLogin", {}},
+        {"cetakHasilTesAction", "fRptTesDet", {}},
+        {"reportTranVoucherAction", "fRptVoucher", {}},
+        {"rekapHasilTesAction", "fRptTesRek", {}},
+        {"rekapTranVoucherAction", "fRekVoucher", {}},
+        {"cekUpdateAction", nullptr, {}}, // update wizard
+        {"setIpButton", "fSetIP", {}},
+        {"setUserIdButton", nullptr, {}},
+        {"minimizeButton", nullptr, [this] { showMinimized(); }},
+        {"signOutButton", nullptr, [this] { close(); }},
+        {"cmdExit", nullptr, [this] { close(); }},
+        {"refreshButton", nullptr, [this] { Cek_IP(); }},
+        {"cmdLogin", nullptr, [this] { logInOrOut(); }},
+        {"cmdLogin2", nullptr, [this] { logInOrOut(); }},
+    };
+    for (const Entry &entry : table) {
+        const QString name = QString::fromLatin1(entry.control);
+        if (auto *button = findChild<QAbstractButton *>(name)) {
+            button->setEnabled(bool(entry.run));
+            if (entry.run)
+                ui::connectGuarded(button, &QAbstractButton::clicked, this, entry.run);
+        } else if (auto *action = findChild<QAction *>(name)) {
+            action->setEnabled(bool(entry.run));
+            if (entry.run)
+                ui::connectGuarded(action, &QAction::triggered, this, entry.run);
+        }
+    }
+
+    // The window has no frame: these keep it closable and minimisable from the keyboard.
+    for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(QKeySequence::Quit)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+            &QWidget::showMinimized);
+}

@@ -1,0 +1,383 @@
+// Building the main window's controls. Every control a user or a test touches carries its name.
+#include "main/TfMainForm.h"
+
+#include "ui/Panel.h"
+#include "ui/StringGrid.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W, typename... Args>
+W *named(const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton *linkButton(const char *name, const QString &text)
+{
+    auto *b = named<QPushButton>(name, text);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: white; text-decoration: underline; border: none; }"));
+    return b;
+}
+
+QSpinBox *balanceBox(const char *name)
+{
+    auto *box = named<QSpinBox>(name);
+    box->setReadOnly(true);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    box->setGroupSeparatorShown(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QLabel *boldLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+void TfMainForm::buildWindow()
+{
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("clientArea"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(6, 6, 6, 6);
+    body->addWidget(buildContentPanel(), 1);
+    body->addWidget(buildSidePanel());
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+    buildTransactionPanel(central);
+    buildMenu();
+}
+
+QWidget *TfMainForm::buildHeader()
+{
+    pnAtas = named<QFrame>("pnAtas");
+    pnAtas->setFixedHeight(105);
+    pnAtas->setAutoFillBackground(true);
+    pnAtas->setStyleSheet(QStringLiteral("#pnAtas { background: #1f4e79; } #pnAtas QLabel { color: white; }"));
+
+    auto *heading = new QLabel(QStringLiteral("Davuveru Ravovi Korvan"));
+    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    auto *office = new QLabel(QStringLiteral("Jl. Merdeka No. 17, Bandung 40111\n"
+                                             "www.korvan-fingerprint.id  ·  info@korvan-fingerprint.id"));
+    auto *titleBox = new QVBoxLayout;
+    titleBox->addWidget(heading);
+    titleBox->addWidget(office);
+
+    lblUser = named<QLabel>("lblUser");
+    lblKode = named<QLabel>("lblKode");
+    lblNama = named<QLabel>("lblNama");
+    auto *userBox = new QFormLayout;
+    userBox->addRow(QStringLiteral("User :"), lblUser);
+    userBox->addRow(QStringLiteral("Kode :"), lblKode);
+    userBox->addRow(QStringLiteral("Nama :"), lblNama);
+
+    lblVersion = named<QLabel>("lblVersion");
+
+    auto *links = new QHBoxLayout;
+    links->addWidget(linkButton("minimizeButton", QStringLiteral("Minimize")));
+    links->addWidget(linkButton("signOutButton", QStringLiteral("Sign Out")));
+    links->addWidget(linkButton("setUserIdButton", QStringLiteral("Set User ID")));
+    links->addWidget(linkButton("setIpButton", QStringLiteral("Set IP")));
+    auto *right = new QVBoxLayout;
+    right->addLayout(links);
+    right->addWidget(lblVersion, 0, Qt::AlignRight);
+
+    auto *layout = new QHBoxLayout(pnAtas);
+    layout->addLayout(titleBox);
+    layout->addStretch();
+    layout->addLayout(userBox);
+    layout->addSpacing(24);
+    layout->addLayout(right);
+    return pnAtas;
+}
+
+Panel *TfMainForm::buildContentPanel()
+{
+    pnUtama = new Panel(QStringLiteral("pnUtama"));
+    pnUtama->installEventFilter(this);
+
+    pnSub = new Panel(QStringLiteral("pnSub"), pnUtama);
+    pnSub->setFixedSize(560, 300);
+    auto *heading = new QLabel(QStringLiteral("Test Finger Print Korvan"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #1f4e79;"));
+    auto *text = new QLabel(QStringLiteral(
+        "Tes sidik jari Korvan membaca pola sidik kesepuluh jari untuk mengenali bakat, gaya "
+        "belajar dan potensi kepribadian seseorang.\n\nCabang mengelola promotor lapangan, "
+        "membagikan voucher tes kepada mereka dan memantau hasil tes yang masuk."));
+    text->setWordWrap(true);
+    auto *layout = new QVBoxLayout(pnSub);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(text);
+    layout->addStretch();
+    return pnUtama;
+}
+
+QWidget *TfMainForm::buildSidePanel()
+{
+    pnKiri = named<QFrame>("pnKiri");
+    pnKiri->setFixedWidth(270);
+    auto *layout = new QVBoxLayout(pnKiri);
+    layout->setContentsMargins(6, 0, 0, 0);
+    layout->addWidget(buildStatusPanel());
+    btnTopTen = named<QPushButton>("btnTopTen", QStringLiteral("Top Ten Cabang && Promotor"));
+    layout->addWidget(btnTopTen);
+    layout->addWidget(buildUserPanel());
+    layout->addStretch();
+    return pnKiri;
+}
+
+QWidget *TfMainForm::buildStatusPanel()
+{
+    auto *box = named<QGroupBox>("pnPesan", QStringLiteral("Information .....  "));
+    pnPesan = box;
+    cmdLogin = named<QPushButton>("cmdLogin", QStringLiteral("Log In"));
+    cmdLogin2 = named<QPushButton>("cmdLogin2", QStringLiteral("Log In"));
+    cmdLogin2->hide();
+    cmdExit = named<QPushButton>("cmdExit", QStringLiteral("Exit ..."));
+    shpOL1 = named<QFrame>("shpOL1");
+    shpOL1->setFixedSize(18, 18);
+    shpOL1->setAutoFillBackground(true);
+    lblOL = named<QLabel>("lblOL", QStringLiteral("lblOL"));
+    lblSta = named<QLabel>("lblSta", QStringLiteral("lblOL"));
+    lblKet = named<QLabel>("lblKet", QStringLiteral("lblKet"));
+    lblKet->setWordWrap(true);
+    lblHost = named<QLabel>("lblHost", QStringLiteral("-"));
+    auto *refresh = named<QPushButton>("refreshButton", QStringLiteral("  Refresh Koneksi"));
+
+    auto *grid = new QGridLayout(box);
+    grid->addWidget(cmdLogin, 0, 0);
+    grid->addWidget(cmdLogin2, 0, 1);
+    grid->addWidget(cmdExit, 0, 2);
+    auto *light = new QHBoxLayout;
+    light->addWidget(shpOL1);
+    light->addWidget(lblOL);
+    light->addWidget(lblSta);
+    light->addStretch();
+    grid->addLayout(light, 1, 0, 1, 3);
+    grid->addWidget(lblKet, 2, 0, 1, 3);
+    auto *host = new QHBoxLayout;
+    host->addWidget(new QLabel(QStringLiteral("Host :")));
+    host->addWidget(lblHost, 1);
+    grid->addLayout(host, 3, 0, 1, 3);
+    grid->addWidget(refresh, 4, 0, 1, 3);
+    return box;
+}
+
+QWidget *TfMainForm::buildUserPanel()
+{
+    pnLogin = named<QGroupBox>("pnLogin");
+    auto *layout = new QFormLayout(pnLogin);
+    auto add = [&](QLabel *&target, const char *name, const QString &caption) {
+        target = named<QLabel>(name);
+        layout->addRow(caption, target);
+    };
+    layout->addRow(boldLabel(QStringLiteral("User ID: ")));
+    add(lblKodeU, "lblKodeU", QStringLiteral("Kode ID:"));
+    add(lblNamaU, "lblNamaU", QStringLiteral("Nama:"));
+    add(lblBagU, "lblBagU", QStringLiteral("Bagian:"));
+    add(lblStaU, "lblStaU", QStringLiteral("Status: "));
+    layout->addRow(boldLabel(QStringLiteral("Cabang ID:")));
+    add(lblNamaC, "lblNamaC", QStringLiteral("Nama:"));
+    add(lblMilikC, "lblMilikC", QStringLiteral("Pemilik:"));
+    add(lblJVou, "lblJVou", QStringLiteral("J. Voucher:"));
+    add(lblJFre, "lblJFre", QStringLiteral("J. Free"));
+    return pnLogin;
+}
+
+void TfMainForm::buildTransactionPanel(QWidget *parent)
+{
+    pnMenu = named<QFrame>("pnMenu");
+    pnMenu->setParent(parent);
+    pnMenu->setFixedSize(1000, 560);
+    pnMenu->setAutoFillBackground(true);
+    static_cast<QFrame *>(pnMenu)->setFrameShape(QFrame::StyledPanel);
+
+    pnEdit = named<QWidget>("pnEdit");
+    auto *editButtons = new QHBoxLayout(pnEdit);
+    editButtons->setContentsMargins(0, 0, 0, 0);
+    editButtons->addWidget(named<QPushButton>("btnSave", QStringLiteral("&Edit Promotor")));
+    editButtons->addWidget(named<QPushButton>("AdvGlassButton2", QStringLiteral("&Transaksi Voucher")));
+    editButtons->addWidget(named<QPushButton>("AdvGlassButton1", QStringLiteral("&View Voucher Cabang")));
+
+    pnSave = named<QWidget>("pnSave");
+    auto *saveButtons = new QHBoxLayout(pnSave);
+    saveButtons->setContentsMargins(0, 0, 0, 0);
+    saveButtons->addWidget(named<QPushButton>("AdvGlassButton7", QStringLiteral("&Save")));
+    saveButtons->addWidget(named<QPushButton>("AdvGlassButton8", QStringLiteral("&Cancel")));
+
+    auto *views = new QHBoxLayout;
+    views->addWidget(named<QPushButton>("AdvGlassButton3", QStringLiteral("&View Voucher Promotor")));
+    views->addWidget(named<QPushButton>("AdvGlassButton4", QStringLiteral("&View Key Promotor")));
+    views->addWidget(named<QPushButton>("AdvGlassButton9", QStringLiteral("&View Transaksi Voucher")));
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildEditPanel(), 1);
+    right->addWidget(pnEdit);
+    right->addWidget(pnSave);
+    right->addLayout(views);
+
+    auto *layout = new QHBoxLayout(pnMenu);
+    layout->addWidget(buildListPanel(), 3);
+    layout->addLayout(right, 2);
+    pnMenu->hide();
+}
+
+QWidget *TfMainForm::buildListPanel()
+{
+    pnData = named<QTabWidget>("pnData");
+    auto *page = new QWidget;
+    Edit1 = named<QLineEdit>("Edit1");
+    Edit2 = named<QLineEdit>("Edit2");
+    lblDtRec = named<QLabel>("lblDtRec", QStringLiteral("0"));
+    asgData = new StringGrid({QStringLiteral("Kode ID"), QStringLiteral("Nama"), QStringLiteral("Area"),
+                              {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+                             14);
+    asgData->setObjectName(QStringLiteral("asgData"));
+    asgData->setColumnWidths({107, 155, 114}, 64);
+    SaldoB = balanceBox("SaldoB");
+    SaldoF = balanceBox("SaldoF");
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Filter Kode ID:")));
+    filters->addWidget(Edit1);
+    filters->addWidget(new QLabel(QStringLiteral("Filter Nama:")));
+    filters->addWidget(Edit2);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("Jml. Promotor :")));
+    footer->addWidget(lblDtRec);
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("Jml.  Saldo :  ")));
+    footer->addWidget(SaldoB);
+    footer->addWidget(SaldoF);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(filters);
+    layout->addWidget(asgData, 1);
+    layout->addLayout(footer);
+    pnData->addTab(page, QStringLiteral("Personal ID"));
+    return pnData;
+}
+
+QWidget *TfMainForm::buildEditPanel()
+{
+    pnInput = named<QGroupBox>("pnInput");
+    EdKode = named<QLineEdit>("EdKode");
+    EdKode->setReadOnly(true);
+    EdNama = named<QLineEdit>("EdNama");
+    EdPemilik = named<QLineEdit>("EdPemilik");
+    EdPhone = named<QLineEdit>("EdPhone");
+    EdEmail = named<QLineEdit>("EdEmail");
+    EdProID = named<QLineEdit>("EdProID");
+    EdProID->setMaximumWidth(40);
+    EdProNm = named<QLineEdit>("EdProNm");
+    EdArea = named<QLineEdit>("EdArea");
+    chkAktif = named<QCheckBox>("chkAktif", QStringLiteral("Aktif :"));
+    chkAktif->setLayoutDirection(Qt::RightToLeft);
+    chkP = named<QRadioButton>("chkP", QStringLiteral("Laki-Laki"));
+    chkW = named<QRadioButton>("chkW", QStringLiteral("Perempuan"));
+    auto *genders = new QButtonGroup(pnInput);
+    genders->addButton(chkP);
+    genders->addButton(chkW);
+    EdTgl1 = named<QDateEdit>("EdTgl1");
+    EdTgl1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    EdTgl1->setCalendarPopup(true);
+    SalJml = balanceBox("SalJml");
+    SalFre = balanceBox("SalFre");
+
+    auto *province = new QHBoxLayout;
+    province->addWidget(EdProID);
+    province->addWidget(EdProNm, 1);
+    province->addWidget(named<QPushButton>("AdvGlassButton5", QStringLiteral("...")));
+    auto *area = new QHBoxLayout;
+    area->addWidget(EdArea, 1);
+    area->addWidget(named<QPushButton>("AdvGlassButton6", QStringLiteral("...")));
+    auto *gender = new QHBoxLayout;
+    gender->addWidget(chkP);
+    gender->addWidget(chkW);
+    gender->addStretch();
+    auto *balances = new QHBoxLayout;
+    balances->addWidget(SalJml);
+    balances->addWidget(SalFre);
+
+    auto *form = new QFormLayout(pnInput);
+    form->addRow(QStringLiteral("Kode ID"), EdKode);
+    form->addRow(QStringLiteral("Nama"), EdNama);
+    form->addRow(QStringLiteral("Pemilik"), EdPemilik);
+    form->addRow(QStringLiteral("Phone"), EdPhone);
+    form->addRow(QStringLiteral("Email"), EdEmail);
+    form->addRow(QStringLiteral("Propinsi"), province);
+    form->addRow(QStringLiteral("Area"), area);
+    form->addRow(QString(), chkAktif);
+    form->addRow(QStringLiteral("Gender: "), gender);
+    form->addRow(QStringLiteral("Tgl. Lahir"), EdTgl1);
+    form->addRow(QStringLiteral("Jml.  Saldo :  "), balances);
+    return pnInput;
+}
+
+void TfMainForm::buildMenu()
+{
+    MMenu = menuBar();
+    MMenu->setObjectName(QStringLiteral("MMenu"));
+    MMenu->setWindowTitle(QStringLiteral("Menu"));
+
+    auto *corner = new QWidget;
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(6, 0, 6, 0);
+    cornerLayout->addWidget(boldLabel(QStringLiteral(":: Korvan Fingerprint ::")));
+    cornerLayout->addWidget(new QLabel(QStringLiteral("Tanggal")));
+    auto *today = named<QDateEdit>("tanggalDateEdit", QDate::currentDate());
+    today->setToolTip(QStringLiteral("Tanggal Sekarang"));
+    today->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    cornerLayout->addWidget(today);
+    MMenu->setCornerWidget(corner, Qt::TopLeftCorner);
+
+    auto action = [](QWidget *menu, const char *name, const QString &text) {
+        auto *a = new QAction(text, menu);
+        a->setObjectName(QString::fromLatin1(name));
+        menu->addAction(a);
+        return a;
+    };
+    action(MMenu, "changePasswordAction", QStringLiteral("Change Password"));
+    QMenu *report = MMenu->addMenu(QStringLiteral("Report"));
+    QMenu *detail = report->addMenu(QStringLiteral("Cetak Detail"));
+    action(detail, "cetakHasilTesAction", QStringLiteral("Cetak Hasil Tes"));
+    action(detail, "reportTranVoucherAction", QStringLiteral("Report Tran. Voucher"));
+    QMenu *recap = report->addMenu(QStringLiteral("Cetak Rekap"));
+    action(recap, "rekapHasilTesAction", QStringLiteral("Rekap Hasil Tes"));
+    action(recap, "rekapTranVoucherAction", QStringLiteral("Rekap Tran. Voucher"));
+    QMenu *utility = MMenu->addMenu(QStringLiteral("Utility"));
+    action(utility, "cekUpdateAction", QStringLiteral("Cek Update"));
+    MMenu->hide();
+}

@@ -1,0 +1,256 @@
+#include "main/TfMainForm.h"
+
+#include "api/Endpoints.h"
+#include "app/IniFile.h"
+#include "app/ProgramFolder.h"
+#include "app/TfDtModul.h"
+#include "app/Version.h"
+#include "net/ConnectionKind.h"
+#include "net/Http.h"
+#include "session/TfLogin.h"
+#include "ui/Guard.h"
+#include "ui/KeyHandling.h"
+#include "ui/Messages.h"
+#include "ui/Panel.h"
+#include "ui/Windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TfMainForm *fMainForm = nullptr;
+
+namespace {
+
+const QString LoginCaption = QStringLiteral("Log In");
+const QString LogoutCaption = QStringLiteral("Log Out");
+const QColor Green(0, 128, 0);
+const QColor Red(200, 0, 0);
+
+void paint(QLabel *label, const QString &text, const QColor &colour)
+{
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+void fill(QWidget *shape, const QColor &colour)
+{
+    QPalette p = shape->palette();
+    p.setColor(QPalette::Window, colour);
+    shape->setPalette(p);
+}
+
+} // namespace
+
+TfMainForm::TfMainForm(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fMainForm"));
+    setWindowTitle(QString::fromLatin1(ui::AppTitle));
+    fMainForm = this;
+    buildWindow();
+    connectActions();
+    connectPromoterList();
+    ui::installEnterAsTab(this, 2);
+
+    // Creation touches nothing but BD1.ini: the data module does not exist yet.
+    const QString ini = programFile(QStringLiteral("BD1.ini"));
+    if (readIniValue(ini, "Data", "Sample Data").isEmpty()
+        && !writeIniValue(ini, "Data", "Sample Data", QDir(programFolder()).filePath("Sample")))
+        m_unwritable << QStringLiteral("BD1.ini");
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfMainForm::~TfMainForm()
+{
+    if (fMainForm == this)
+        fMainForm = nullptr;
+}
+
+void TfMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the first paint, so the window is there while the server is asked.
+    QTimer::singleShot(0, this, [this] { ui::guarded([this] { firstShow(); }); });
+}
+
+void TfMainForm::firstShow()
+{
+    btnTopTen->hide();
+    pnLogin->hide();
+    pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
+    Cek_IP();
+    if (!fDtModul->createStaging())
+        m_unwritable << QStringLiteral("DtTmp.mdb");
+    pnSub->setCaption(QString());
+    Buat_User(QString(), QString(), QString());
+    Buka_BTN(true);
+    lblVersion->setText(QStringLiteral("Ver. ") + programVersion());
+    reportUnwritableFiles();
+}
+
+void TfMainForm::reportUnwritableFiles()
+{
+    m_unwritable.removeDuplicates();
+    if (m_unwritable.isEmpty())
+        return;
+    ui::showTask(QString::fromLatin1(ui::AppTitle),
+                 QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
+                                "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
+                                "dan pengaturan server tidak tersimpan.")
+                     .arg(QDir::toNativeSeparators(programFolder()), m_unwritable.join(" dan ")));
+}
+
+void TfMainForm::Cek_IP()
+{
+    if (!fDtModul->Cek_Host())
+        m_unwritable << QStringLiteral("BD1.ini");
+    const QString kind = JenisKoneksi();
+    if (kind != QLatin1String("Modem") && kind != QLatin1String("LAN") && kind != QLatin1String("Proxy"))
+        return;
+    lblHost->setText(fDtModul->Host1);
+    paint(lblSta, kind, Green);
+    const bool online = GetStaStr(api::cekServerUrl(fDtModul->sURlNode)) == QLatin1String("OK");
+    cmdLogin->setVisible(online);
+    cmdLogin2->hide();
+    paint(lblOL, QStringLiteral("On-Line"), Green);
+    fill(shpOL1, online ? Green : Red);
+    if (online)
+        paint(lblKet, QStringLiteral("Anda Terkoneksi Ke SERVER"), Green);
+    else
+        paint(lblKet, QStringLiteral("Jaringan SERVER Bermasalah, Coba Hub. Pusat"), Red);
+}
+
+void TfMainForm::Buat_User(const QString &user, const QString &name, const QString &code)
+{
+    lblUser->setText(user);
+    lblNama->setText(name);
+    lblKode->setText(code);
+}
+
+void TfMainForm::Buka_BTN(bool browse)
+{
+    const std::initializer_list<QWidget *> browsing = {pnPesan, pnAtas, pnData, EdKode, EdNama, chkAktif};
+    for (QWidget *w : browsing)
+        w->setEnabled(browse);
+    pnEdit->setVisible(browse);
+    pnInput->setEnabled(!browse);
+    pnSave->setVisible(!browse);
+}
+
+void TfMainForm::Buat_FORM(QWidget *window, const QString &name)
+{
+    Q_UNUSED(name);
+    if (window->isMinimized())
+        window->showNormal();
+    const QPoint at = ui::placeOver(QRect(nLeft, nTop, nLb, nTg), window->size());
+    window->move(centralWidget()->mapToGlobal(at));
+}
+
+bool TfMainForm::SecLogin()
+{
+    fDtModul->pm_User.clear();
+    TfLogin login(this);
+    login.move(geometry().center() - login.rect().center());
+    if (login.exec() != QDialog::Accepted) {
+        QGuiApplication::restoreOverrideCursor();
+        return false;
+    }
+    cmdExit->hide();
+    Load_Data();
+    Buat_User(fDtModul->pm_User, fDtModul->pm_Nama, fDtModul->pm_Kode);
+    layoutContent();
+    pnMenu->show();
+    pnMenu->raise();
+    return true;
+}
+
+void TfMainForm::logInOrOut()
+{
+    pnMenu->hide();
+    if (cmdLogin->text() == LogoutCaption) {
+        showLoggedOut();
+        return;
+    }
+    bool loggedIn = false;
+    try {
+        loggedIn = SecLogin();
+    } catch (...) {
+        // The list could not be had: the window keeps its logged-out controls.
+        cmdExit->show();
+        throw;
+    }
+    if (loggedIn) {
+        showLoggedIn();
+    } else {
+        cmdLogin2->hide();
+        MMenu->hide();
+        cmdLogin->setText(LoginCaption);
+        cmdLogin2->setText(LoginCaption);
+    }
+}
+
+void TfMainForm::showLoggedIn()
+{
+    btnTopTen->show();
+    pnLogin->show();
+    pnUtama->setCaption(QStringLiteral("Silakan Pilih Promotor Disin:     "));
+    cmdLogin->hide();
+    cmdExit->hide();
+    cmdLogin2->show();
+    cmdLogin->setText(LogoutCaption);
+    cmdLogin2->setText(LogoutCaption);
+    MMenu->show();
+}
+
+void TfMainForm::showLoggedOut()
+{
+    btnTopTen->hide();
+    pnLogin->hide();
+    pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
+    cmdLogin->show();
+    cmdExit->show();
+    cmdLogin2->hide();
+    cmdLogin->setText(LoginCaption);
+    cmdLogin2->setText(LoginCaption);
+    MMenu->hide();
+    Buat_User(QString(), QString(), QString());
+}
+
+bool TfMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnUtama && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        layoutContent();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfMainForm::layoutContent()
+{
+    const QPoint at = pnUtama->mapTo(centralWidget(), QPoint(0, 0));
+    nTop = at.y();
+    nLeft = at.x();
+    nTg = pnUtama->height();
+    nLb = pnUtama->width();
+    pnSub->move(ui::roundHalfEven((nLb - pnSub->width()) / 2.0) + nLeft,
+                ui::roundHalfEven((nTg - pnSub->height()) / 2.0) - 2);
+    pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
+                 ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
+}
+
+void TfMainForm::closeEvent(QCloseEvent *event)
+{
+    if (fDtModul)
+        fDtModul->removeStaging();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAbstractButton;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class Panel;
+class StringGrid;
+
+// The program's one top-level window: the connection status, log-in and log-out, the branch's
+// promoter list, and the hub from which every other window opens modally.
+class TfMainForm final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfMainForm(QWidget *parent = nullptr);
+    ~TfMainForm() override;
+
+    // Connection check: rebuilds sURlNode from BD1.ini and refreshes the status panel.
+    void Cek_IP();
+    void Buat_User(const QString &user, const QString &name, const QString &code);
+    // Browse mode (true) or edit mode (false).
+    void Buka_BTN(bool browse);
+    // Places a child window over the content panel.
+    void Buat_FORM(QWidget *window, const QString &name);
+
+    // Runs one login; true when the user logged in.
+    bool SecLogin();
+    // Loads the promoter list, the user panel and the branch balances.
+    void Load_Data();
+    // Copies visible row `row` (1 is the first) into the edit panel and fetches its balances.
+    void Get_ItemID(int row);
+
+    // Top, left, height and width of the content panel in the client area.
+    int nTop = 0, nLeft = 0, nTg = 0, nLb = 0;
+    // The selected grid row and the institution of the promoter in the edit panel.
+    int nRow = 0;
+    QString Lembaga;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building the controls (MainFormLayout.cpp).
+    void buildWindow();
+    QWidget *buildHeader();
+    QWidget *buildSidePanel();
+    QWidget *buildStatusPanel();
+    QWidget *buildUserPanel();
+    Panel *buildContentPanel();
+    void buildTransactionPanel(QWidget *parent);
+    QWidget *buildListPanel();
+    QWidget *buildEditPanel();
+    void buildMenu();
+    // The dispatch table (MainFormDispatch.cpp).
+    void connectActions();
+    // Filters and grid events of the promoter list (PromoterList.cpp).
+    void connectPromoterList();
+
+    void firstShow();
+    void logInOrOut();
+    void showLoggedIn();
+    void showLoggedOut();
+    void layoutContent();
+    void reportUnwritableFiles();
+
+    bool m_shown = false;
+    QStringList m_unwritable;
+
+public:
+    // Named controls, as the screens and tests know them.
+    QWidget *pnAtas = nullptr;
+    QLabel *lblUser = nullptr, *lblKode = nullptr, *lblNama = nullptr, *lblVersion = nullptr;
+    QWidget *pnKiri = nullptr;
+    QWidget *pnPesan = nullptr;
+    QPushButton *cmdLogin = nullptr, *cmdLogin2 = nullptr, *cmdExit = nullptr;
+    QFrame *shpOL1 = nullptr;
+    QLabel *lblOL = nullptr, *lblSta = nullptr, *lblKet = nullptr, *lblHost = nullptr;
+    QPushButton *btnTopTen = nullptr;
+    QWidget *pnLogin = nullptr;
+    QLabel *lblKodeU = nullptr, *lblNamaU = nullptr, *lblBagU = nullptr, *lblStaU = nullptr;
+    QLabel *lblNamaC = nullptr, *lblMilikC = nullptr, *lblJVou = nullptr, *lblJFre = nullptr;
+    Panel *pnUtama = nullptr;
+    Panel *pnSub = nullptr;
+    QWidget *pnMenu = nullptr;
+    QTabWidget *pnData = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
+    QLabel *lblDtRec = nullptr;
+    StringGrid *asgData = nullptr;
+    QSpinBox *SaldoB = nullptr, *SaldoF = nullptr;
+    QWidget *pnInput = nullptr;
+    QLineEdit *EdKode = nullptr, *EdNama = nullptr, *EdPemilik = nullptr, *EdPhone = nullptr;
+    QLineEdit *EdEmail = nullptr, *EdProID = nullptr, *EdProNm = nullptr, *EdArea = nullptr;
+    QCheckBox *chkAktif = nullptr;
+    QRadioButton *chkP = nullptr, *chkW = nullptr;
+    QDateEdit *EdTgl1 = nullptr;
+    QSpinBox *SalJml = nullptr, *SalFre = nullptr;
+    QWidget *pnEdit = nullptr, *pnSave = nullptr;
+    QMenuBar *MMenu = nullptr;
+};
+
+extern TfMainForm *fMainForm;

@@ -1,0 +1,68 @@
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace ui {
+
+namespace {
+
+MessageRecorder &recorder()
+{
+    static MessageRecorder r;
+    return r;
+}
+
+void show(MessageKind kind, const QString &title, const QString &text)
+{
+    if (recorder()) {
+        recorder()(kind, title, text);
+        return;
+    }
+    QWidget *parent = kind == MessageKind::Centred ? nullptr : QApplication::activeWindow();
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    title, text, QMessageBox::Ok, parent);
+    // A box waits for the user, so no wait cursor of a running request may hide that.
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    if (kind == MessageKind::Centred) {
+        box.adjustSize();
+        box.move(QGuiApplication::primaryScreen()->availableGeometry().center()
+                 - box.rect().center());
+    }
+    box.exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+void showTask(const QString &title, const QString &text)
+{
+    show(MessageKind::Task, title, text);
+}
+
+void showInformation(const QString &text)
+{
+    show(MessageKind::Information, QString::fromLatin1(AppTitle), text);
+}
+
+void showCentred(const QString &text)
+{
+    show(MessageKind::Centred, QString::fromLatin1(AppTitle), text);
+}
+
+void showError(const QString &text)
+{
+    show(MessageKind::Error, QStringLiteral("Error"), text);
+}
+
+void setMessageRecorder(MessageRecorder r)
+{
+    recorder() = std::move(r);
+}
+
+} // namespace ui

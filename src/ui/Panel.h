@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFrame>
+
+// A panel with a caption drawn across its top, as the screens' panels show their texts.
+class Panel final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit Panel(const QString &name, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_caption;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "net/RowSet.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+// The rows behind every list: text rows (a row may hold more values than it shows) and the order
+// in which they are visible. Narrow-down and header-click sort rebuild that order, then reset the
+// model once; nothing is copied per row.
+class StringGridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // `headers` names the shown columns; `valueCount` is how many values each row holds.
+    StringGridModel(QStringList headers, int valueCount, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setRows(RowSet rows);
+    void clearRows();
+    void appendRow(const QStringList &values);
+    const RowSet &rows() const { return m_rows; }
+
+    // Values of visible rows, counted from 0; an index past the end reads as empty.
+    QString value(int visibleRow, int column) const;
+    void setValue(int visibleRow, int column, const QString &text);
+
+    // Shows only the rows whose `column` contains `text`, ignoring case; empty text shows all.
+    void narrowDown(int column, const QString &text);
+    // Sorts all rows by `column` (stable); the narrow-down stays in force.
+    void sortBy(int column, Qt::SortOrder order);
+
+private:
+    // One column's values, case-folded, one after another; `starts[r]` is where row r begins.
+    struct FoldedColumn
+    {
+        QString text;
+        std::vector<qsizetype> starts;
+        QStringView at(std::size_t row) const
+        {
+            return QStringView(text).sliced(starts[row], starts[row + 1] - starts[row] - 1);
+        }
+    };
+
+    const FoldedColumn &folded(int column);
+    void rebuildVisible();
+    void forgetFolded(int column = -1);
+
+    QStringList m_headers;
+    RowSet m_rows;
+    std::vector<int> m_order;   // every row, in sort order
+    std::vector<int> m_visible; // m_order narrowed down
+    int m_filterColumn = -1;
+    QString m_filterText;
+    std::map<int, FoldedColumn> m_folded;
+};

@@ -1,0 +1,36 @@
+#include "ui/Windows.h"
+
+#include <cmath>
+
+namespace ui {
+
+int roundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0))
+        return int(floor) + 1;
+    return int(floor);
+}
+
+QPoint placeOver(const QRect &content, QSize size)
+{
+    const int nTop = content.top(), nLeft = content.left();
+    const int nTg = content.height(), nLb = content.width();
+    const int top = nTg < size.height() ? nTop : roundHalfEven((nTg - size.height()) / 2.0) + nTop;
+    const int left = nLb < size.width() ? roundHalfEven((nLb + nLeft - size.width()) / 2.0)
+                                        : roundHalfEven((nLb - size.width()) / 2.0) + nLeft;
+    return {left, top};
+}
+
+QWidget *findWindow(const QString &name)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace ui

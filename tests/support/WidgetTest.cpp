@@ -1,0 +1,46 @@
+#include "WidgetTest.h"
+
+#include "net/ConnectionKind.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+void WidgetTest::SetUp()
+{
+    ServerTest::SetUp();
+    ui::setMessageRecorder([this](ui::MessageKind kind, const QString &title, const QString &text) {
+        messages.push_back({kind, title, text});
+    });
+    setConnectionStateSource([] { return ConnectionState{true, false, true, false, false}; });
+}
+
+void WidgetTest::TearDown()
+{
+    setConnectionStateSource({});
+    ui::setMessageRecorder({});
+    ServerTest::TearDown();
+}
+
+QStringList WidgetTest::messageTexts() const
+{
+    QStringList texts;
+    for (const Message &m : messages)
+        texts << m.text;
+    return texts;
+}
+
+void answerNextModal(std::function<void(QWidget *modal)> answer)
+{
+    // Polls until the modal is up: exec() starts its own event loop, where this timer fires.
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}

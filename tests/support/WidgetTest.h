@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ServerTest.h"
+
+#include "ui/Messages.h"
+
+#include <QString>
+
+#include <vector>
+
+// A widget test against the fake server: message boxes are recorded instead of shown, and the
+// machine's network reads as a LAN.
+class WidgetTest : public ServerTest
+{
+protected:
+    struct Message
+    {
+        ui::MessageKind kind;
+        QString title;
+        QString text;
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<Message> messages;
+    // The texts of the recorded messages, in order.
+    QStringList messageTexts() const;
+};
+
+// Runs `answer` on the modal window that `open` is about to show, as soon as it is up.
+void answerNextModal(std::function<void(QWidget *modal)> answer);

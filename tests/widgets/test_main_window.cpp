@@ -1,0 +1,299 @@
+#include "WidgetTest.h"
+
+#include "app/ProgramFolder.h"
+#include "app/TfDtModul.h"
+#include "main/TfMainForm.h"
+#include "net/ConnectionKind.h"
+#include "ui/Panel.h"
+#include "ui/StringGrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+const char *const Promoters = R"({"data":[
+ {"KodeID":"P01","Nama":"Asep Sunandar","Area":"Bandung","Pemilik":"Asep","Phone":"0812","Email":"a@x.id",
+  "Lembaga":"LPK Maju","Propinsi":"32_Jawa Barat","Status":"PRO","Sub":"","Aktif":"1","Masa":"2027-01-01",
+  "Kelamin":"L","TglLahir":"1990-07-05"},
+ {"KodeID":"P02","Nama":"Dédé Kabayan","Area":"Garut","Propinsi":"32_","Aktif":"0","Kelamin":"P","TglLahir":""},
+ {"KodeID":"P03","Nama":"Siti Aba","Area":"Depok","Propinsi":" 3X","Kelamin":"?","TglLahir":"1899-12-30"}]})";
+
+class MainWindowTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
+        server().reply("/api/userGet/login/demo/demo/CABANG",
+                       R"({"data":{"Userid":"demo","Passid":"demo","Nama":"Demo Cabang","Promid":"C01","Bagian":"Admin","Status":"A"}})");
+        server().reply("/api/proGetCab/pro/C01", Promoters);
+        server().reply("/api/voucherGet/getProVoucher/C01",
+                       R"({"data":[{"Nama":"Cabang Bandung","Pemilik":"Bu Ani"}],"totalV":120,"totalF":30})");
+        server().reply("/api/voucherGet/getTotVoucher/P01", R"({"totalV":7,"totalF":2})");
+        server().reply("/api/voucherGet/getTotVoucher/P02", R"({"totalV":1,"totalF":0})");
+        form = std::make_unique<TfMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        WidgetTest::TearDown();
+    }
+
+    void logIn(const QString &user = "demo", const QString &pass = "demo")
+    {
+        answerNextModal([=](QWidget *login) {
+            login->findChild<QLineEdit *>("EdUser")->setText(user);
+            login->findChild<QLineEdit *>("EdPass")->setText(pass);
+            login->findChild<QPushButton *>("cmdOK")->click();
+        });
+        form->cmdLogin->click();
+    }
+
+    QStringList visibleCodes() const
+    {
+        QStringList codes;
+        for (int row = 1; row <= form->asgData->dataRowCount(); ++row)
+            codes << form->asgData->cell(0, row);
+        return codes;
+    }
+
+    std::unique_ptr<TfMainForm> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ReachableServerShowsTheGreenStatusAndTheLogInButton)
+{
+    EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
+    EXPECT_EQ(form->lblOL->text(), "On-Line");
+    EXPECT_EQ(form->lblSta->text(), "LAN");
+    EXPECT_EQ(form->lblHost->text(), server().host());
+    EXPECT_EQ(form->shpOL1->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_TRUE(form->cmdLogin->isVisible());
+    EXPECT_FALSE(form->cmdLogin2->isVisible());
+    EXPECT_FALSE(form->btnTopTen->isVisible());
+    EXPECT_FALSE(form->MMenu->isVisible());
+    EXPECT_EQ(form->pnUtama->caption(), "Silakan Login...     ");
+    EXPECT_TRUE(form->lblVersion->text().startsWith("Ver. "));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, ServerTroubleTurnsTheLightRedUntilARefreshSucceeds)
+{
+    auto *refresh = form->findChild<QPushButton *>("refreshButton");
+    for (const char *bad : {"NO", "down"}) {
+        SCOPED_TRACE(bad);
+        if (QByteArray(bad) == "NO")
+            server().reply("/api/server/cekServer", R"({"Pesan":"NO"})");
+        else
+            server().reply("/api/server/cekServer", "x", 500);
+        refresh->click();
+        EXPECT_EQ(form->lblKet->text(), "Jaringan SERVER Bermasalah, Coba Hub. Pusat");
+        EXPECT_EQ(form->shpOL1->palette().color(QPalette::Window), QColor(200, 0, 0));
+        EXPECT_FALSE(form->cmdLogin->isVisible());
+        EXPECT_FALSE(form->cmdLogin2->isVisible());
+    }
+    server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
+    refresh->click();
+    EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
+    EXPECT_TRUE(form->cmdLogin->isVisible());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, WithoutAKnownConnectionTheStatusPanelStaysAsItWas)
+{
+    setConnectionStateSource([] { return ConnectionState{}; });
+    server().reply("/api/server/cekServer", R"({"Pesan":"NO"})");
+    form->Cek_IP();
+    EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
+}
+
+TEST_F(MainWindowTest, LoggingInShowsTheBranchAndTheFirstPromoter)
+{
+    logIn();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+    EXPECT_EQ(form->lblDtRec->text(), "3");
+    EXPECT_EQ(form->asgData->cell(1, 2), QString::fromUtf8("Dédé Kabayan"));
+
+    EXPECT_EQ(form->EdKode->text(), "P01");
+    EXPECT_EQ(form->EdPemilik->text(), "Asep");
+    EXPECT_EQ(form->EdArea->text(), "Bandung");
+    EXPECT_EQ(form->Lembaga, "LPK Maju");
+    EXPECT_EQ(form->EdProID->text(), "32");
+    EXPECT_EQ(form->EdProNm->text(), "Jawa Barat");
+    EXPECT_TRUE(form->chkAktif->isChecked());
+    EXPECT_TRUE(form->chkP->isChecked());
+    EXPECT_EQ(form->EdTgl1->date(), QDate(1990, 7, 5));
+    EXPECT_EQ(form->SalJml->value(), 7);
+    EXPECT_EQ(form->SalFre->value(), 2);
+
+    EXPECT_EQ(form->SaldoB->value(), 120);
+    EXPECT_EQ(form->SaldoF->value(), 30);
+    EXPECT_EQ(form->lblJVou->text(), "120");
+    EXPECT_EQ(form->lblNamaC->text(), "Cabang Bandung");
+    EXPECT_EQ(form->lblMilikC->text(), "Bu Ani");
+    EXPECT_EQ(form->lblBagU->text(), "Admin");
+    EXPECT_EQ(form->lblKode->text(), "C01");
+    EXPECT_EQ(form->lblNama->text(), "Demo Cabang");
+
+    EXPECT_TRUE(form->pnMenu->isVisible());
+    EXPECT_TRUE(form->MMenu->isVisible());
+    EXPECT_TRUE(form->btnTopTen->isVisible());
+    EXPECT_TRUE(form->cmdLogin2->isVisible());
+    EXPECT_FALSE(form->cmdLogin->isVisible());
+    EXPECT_FALSE(form->cmdExit->isVisible());
+    EXPECT_EQ(form->cmdLogin->text(), "Log Out");
+    EXPECT_EQ(form->pnUtama->caption(), "Silakan Pilih Promotor Disin:     ");
+}
+
+TEST_F(MainWindowTest, ClickingARowFillsTheEditPanelAndKeyboardMovesOnlyTheRow)
+{
+    logIn();
+    const QModelIndex second = form->asgData->model()->index(1, 0);
+    QTest::mouseClick(form->asgData->viewport(), Qt::LeftButton, {},
+                      form->asgData->visualRect(second).center());
+    EXPECT_EQ(form->nRow, 2);
+    EXPECT_EQ(form->EdNama->text(), QString::fromUtf8("Dédé Kabayan"));
+    EXPECT_EQ(form->EdProID->text(), "32");
+    EXPECT_EQ(form->EdProNm->text(), "");
+    EXPECT_FALSE(form->chkAktif->isChecked());
+    EXPECT_TRUE(form->chkW->isChecked());
+    EXPECT_FALSE(form->chkP->isChecked());
+    EXPECT_EQ(form->EdTgl1->date(), QDate::currentDate());
+    EXPECT_EQ(form->SalJml->value(), 1);
+
+    QTest::keyClick(form->asgData, Qt::Key_Down);
+    EXPECT_EQ(form->nRow, 3);
+    EXPECT_EQ(form->EdKode->text(), "P02") << "the keyboard does not refill the edit panel";
+}
+
+TEST_F(MainWindowTest, OddRowsFillTheEditPanelAsStored)
+{
+    logIn();
+    server().reply("/api/voucherGet/getTotVoucher/P03", "not json");
+    form->Get_ItemID(3);
+    EXPECT_EQ(form->EdProID->text(), "3X") << "the province is trimmed before it is split";
+    EXPECT_EQ(form->EdProNm->text(), "");
+    EXPECT_FALSE(form->chkP->isChecked());
+    EXPECT_FALSE(form->chkW->isChecked());
+    EXPECT_EQ(form->EdTgl1->date(), QDate(1899, 12, 30)) << "the zero date is a date";
+    EXPECT_EQ(form->SalJml->value(), 7) << "an unreadable balance leaves the old values";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, FiltersNarrowDownByTheBoxChangedLastAndSortingKeepsRowsWhole)
+{
+    logIn();
+    QTest::keyClicks(form->Edit2, "ab");
+    EXPECT_EQ(visibleCodes(), (QStringList{"P02", "P03"}));
+    QTest::keyClicks(form->Edit1, "p0");
+    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+    form->Edit1->setText("1");
+    EXPECT_EQ(visibleCodes(), QStringList{"P01"});
+    form->Edit1->clear();
+
+    form->asgData->horizontalHeader()->sectionClicked(2); // Area
+    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P03", "P02"}));
+    form->asgData->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(visibleCodes(), (QStringList{"P02", "P03", "P01"}));
+    EXPECT_EQ(form->asgData->cell(13, 3), "1990-07-05") << "the birth date travels with its row";
+}
+
+TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticLine)
+{
+    server().reply("/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01","Nama":"A"},{"KodeID":"P02","Na)");
+    testing::internal::CaptureStdout();
+    logIn();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.rfind("JsonError: ", 0), 0u) << out;
+    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02"}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
+    EXPECT_EQ(form->lblNamaC->text(), "") << "later steps are skipped";
+}
+
+TEST_F(MainWindowTest, AnUnreachableListStopsTheLoginWithItsMessage)
+{
+    server().reply("/api/proGetCab/pro/C01", "gone", 500);
+    logIn();
+    EXPECT_EQ(messageTexts(), QStringList{"HTTP/1.1 500 Internal Server Error"});
+    EXPECT_EQ(form->asgData->dataRowCount(), 0);
+    EXPECT_FALSE(form->pnMenu->isVisible());
+    EXPECT_FALSE(form->MMenu->isVisible());
+    EXPECT_TRUE(form->cmdLogin->isVisible());
+    EXPECT_TRUE(form->cmdExit->isVisible());
+    EXPECT_EQ(form->cmdLogin->text(), "Log In");
+}
+
+TEST_F(MainWindowTest, LogOutNeedsNoServerAndKeepsTheSession)
+{
+    logIn();
+    server().reply("/api/server/cekServer", "x", 500);
+    form->cmdLogin2->click();
+    EXPECT_FALSE(form->pnMenu->isVisible());
+    EXPECT_FALSE(form->MMenu->isVisible());
+    EXPECT_TRUE(form->cmdLogin->isVisible());
+    EXPECT_TRUE(form->cmdExit->isVisible());
+    EXPECT_FALSE(form->cmdLogin2->isVisible());
+    EXPECT_EQ(form->cmdLogin->text(), "Log In");
+    EXPECT_EQ(form->lblUser->text(), "");
+    EXPECT_EQ(dtModul().pm_Kode, "C01");
+
+    server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
+    logIn();
+    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+}
+
+TEST_F(MainWindowTest, CancellingTheLoginStaysLoggedOut)
+{
+    answerNextModal([](QWidget *login) { login->findChild<QPushButton *>("cmdClose")->click(); });
+    form->cmdLogin->click();
+    EXPECT_TRUE(form->cmdLogin->isVisible());
+    EXPECT_EQ(form->cmdLogin->text(), "Log In");
+    EXPECT_FALSE(form->MMenu->isVisible());
+    EXPECT_TRUE(dtModul().pm_User.isEmpty());
+}
+
+TEST_F(MainWindowTest, BrowseAndEditModesSwitchTheirPanels)
+{
+    logIn();
+    form->Buka_BTN(false);
+    EXPECT_FALSE(form->pnData->isEnabled());
+    EXPECT_FALSE(form->pnAtas->isEnabled());
+    EXPECT_TRUE(form->pnInput->isEnabled());
+    EXPECT_FALSE(form->EdKode->isEnabled());
+    EXPECT_TRUE(form->EdPhone->isEnabled());
+    EXPECT_TRUE(form->pnSave->isVisible());
+    EXPECT_FALSE(form->pnEdit->isVisible());
+    form->Buka_BTN(true);
+    EXPECT_TRUE(form->pnData->isEnabled());
+    EXPECT_FALSE(form->pnInput->isEnabled());
+    EXPECT_FALSE(form->pnSave->isVisible());
+}
+
+TEST_F(MainWindowTest, EnterMovesTheFocusTwoStops)
+{
+    logIn();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->asgData->hasFocus(); }))
+        << "past Edit2 to the grid";
+}
