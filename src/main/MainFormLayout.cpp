@@ -129,7 +129,7 @@ Panel *TfMainForm::buildContentPanel()
     pnUtama->installEventFilter(this);
 
     pnSub = new Panel(QStringLiteral("pnSub"), pnUtama);
-    pnSub->setFixedSize(560, 300);
+    pnSub->setFixedSize(560, 200);
     auto *heading = new QLabel(QStringLiteral("Test Finger Print Korvan"));
     heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #1f4e79;"));
     auto *text = new QLabel(QStringLiteral(
