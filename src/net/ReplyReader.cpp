@@ -28,44 +28,35 @@ void Reply::throwIfFailed() const
         throw *m_error;
 }
 
-namespace {
-
-// Literal texts sit behind the reply's terminating NUL, so that null, true and false cells are
-// slices like every other cell.
-constexpr char Literals[] = "nulltruefalse";
-
-} // namespace
-
 // One SAX pass over the reply, parsed in place: each known member's value is recorded as a slice
 // of the buffer, nothing is allocated per cell.
 class ReplyWalker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ReplyWalker>
 {
 public:
     ReplyWalker(Reply &reply, std::span<const TableSpec> tables,
-                std::span<const QByteArrayView> members, const char *buffer, std::uint32_t literals,
-                ReplyEncoding encoding)
+                std::span<const QByteArrayView> members, QByteArrayView buffer, ReplyEncoding encoding)
         : m_reply(reply)
         , m_specs(tables)
         , m_wanted(members)
-        , m_buffer(buffer)
-        , m_literals(literals)
+        , m_buffer(buffer.data())
+        , m_bufferEnd(buffer.data() + buffer.size())
         , m_encoding(encoding)
     {
     }
 
-    bool Null() { return scalar(m_literals, 4, rapidjson::kNullType); }
+    // Literals are not in the buffer as text of their own; their (rare) cells hold own texts.
+    bool Null() { return scalar({"null", 4}, rapidjson::kNullType); }
     bool Bool(bool b)
     {
-        return b ? scalar(m_literals + 4, 4, rapidjson::kTrueType)
-                 : scalar(m_literals + 8, 5, rapidjson::kFalseType);
+        return b ? scalar({"true", 4}, rapidjson::kTrueType) : scalar({"false", 5}, rapidjson::kFalseType);
     }
     bool RawNumber(const char *str, rapidjson::SizeType length, bool)
     {
-        return scalar(offsetOf(str), length, rapidjson::kNumberType);
+        return scalar({str, length}, rapidjson::kNumberType);
     }
     bool String(const char *str, rapidjson::SizeType length, bool)
     {
-        return scalar(offsetOf(str), length, rapidjson::kStringType);
+        return scalar({str, length}, rapidjson::kStringType);
     }
     bool Key(const char *str, rapidjson::SizeType length, bool)
     {
@@ -114,7 +105,7 @@ public:
 private:
     enum class State { BeforeRoot, Top, InArray, InRow, Nested, Done };
 
-    std::uint32_t offsetOf(const char *p) const { return std::uint32_t(p - m_buffer); }
+    bool inBuffer(QByteArrayView v) const { return v.data() >= m_buffer && v.data() < m_bufferEnd; }
 
     int tableFor(QByteArrayView key) const
     {
@@ -153,7 +144,7 @@ private:
 
     QString topName() const { return decodeText(m_topKey, m_encoding); }
 
-    bool scalar(std::uint32_t offset, std::uint32_t length, rapidjson::Type type)
+    bool scalar(QByteArrayView value, rapidjson::Type type)
     {
         switch (m_state) {
         case State::BeforeRoot:
@@ -162,21 +153,25 @@ private:
             if (m_topTable >= 0)
                 return fail(shapeMessage());
             if (m_topWanted)
-                keepMember(decodeText(QByteArrayView(m_buffer + offset, length), m_encoding));
+                keepMember(decodeText(value, m_encoding));
             return true;
         case State::InArray:
             return fail(elementMessage());
         case State::InRow:
             if (m_column < 0)
                 return true;
-            m_reply.m_tables[m_table].setSlice(m_row, m_column, offset, length);
-            return converted(QByteArrayView(m_buffer + offset, length));
+            if (inBuffer(value) && value.size() < RowSet::MaxSlice)
+                m_reply.m_tables[m_table].setSlice(m_row, m_column, std::uint32_t(value.data() - m_buffer),
+                                                   std::uint32_t(value.size()));
+            else
+                m_reply.m_tables[m_table].setCell(m_row, m_column, decodeText(value, m_encoding));
+            return converted(value);
         case State::Nested:
             if (!m_capture)
                 return true;
             if (type == rapidjson::kStringType)
-                return m_writer.String(m_buffer + offset, length);
-            return m_writer.RawValue(m_buffer + offset, length, type);
+                return m_writer.String(value.data(), rapidjson::SizeType(value.size()));
+            return m_writer.RawValue(value.data(), std::size_t(value.size()), type);
         case State::Done:
             return true;
         }
@@ -304,7 +299,7 @@ private:
     std::span<const TableSpec> m_specs;
     std::span<const QByteArrayView> m_wanted;
     const char *m_buffer;
-    std::uint32_t m_literals;
+    const char *m_bufferEnd;
     ReplyEncoding m_encoding;
 
     State m_state = State::BeforeRoot;
@@ -339,12 +334,10 @@ Reply readReply(QByteArray bytes, std::span<const TableSpec> tables,
     reply.m_seen.assign(tables.size(), false);
 
     const ReplyEncoding encoding = detectEncoding(bytes);
-    const auto end = std::uint32_t(bytes.size());
-    bytes.append('\0');
-    bytes.append(Literals, sizeof Literals - 1);
+    // Parsed in place: QByteArray keeps a NUL behind its data, where the parser stops.
     char *buffer = bytes.data();
 
-    ReplyWalker walker(reply, tables, members, buffer, end + 1, encoding);
+    ReplyWalker walker(reply, tables, members, QByteArrayView(buffer, bytes.size()), encoding);
     rapidjson::InsituStringStream stream(buffer);
     rapidjson::Reader reader;
     const auto result = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(

@@ -8,7 +8,7 @@ RowSet::RowSet(int columnCount)
 QString RowSet::cell(int row, int column) const
 {
     const Cell &c = at(row, column);
-    if (c.length & OwnText)
+    if (c.length == OwnText)
         return m_texts[c.offset];
     if (c.length == 0)
         return {};
@@ -18,7 +18,7 @@ QString RowSet::cell(int row, int column) const
 QByteArrayView RowSet::rawCell(int row, int column) const
 {
     const Cell &c = at(row, column);
-    if (c.length & OwnText || c.length == 0)
+    if (c.length == OwnText || c.length == 0)
         return {};
     return QByteArrayView(m_buffer.constData() + c.offset, c.length);
 }
@@ -26,7 +26,7 @@ QByteArrayView RowSet::rawCell(int row, int column) const
 void RowSet::setCell(int row, int column, const QString &text)
 {
     Cell &c = at(row, column);
-    if (c.length & OwnText) {
+    if (c.length == OwnText) {
         m_texts[c.offset] = text;
         return;
     }
@@ -82,5 +82,5 @@ void RowSet::setSlice(int row, int column, std::uint32_t offset, std::uint32_t l
 {
     Cell &c = at(row, column);
     c.offset = offset;
-    c.length = length;
+    c.length = std::uint16_t(length);
 }

@@ -23,7 +23,7 @@ public:
     QString cell(int row, int column) const;
     // The cell's bytes while it is a slice, or an empty view when it holds a text of its own.
     QByteArrayView rawCell(int row, int column) const;
-    bool ownsText(int row, int column) const { return at(row, column).length & OwnText; }
+    bool ownsText(int row, int column) const { return at(row, column).length == OwnText; }
     // False while the reply had no member for the cell (an empty text counts as a value: its
     // slice never starts at offset 0, where the reply's opening brace stands).
     bool hasValue(int row, int column) const
@@ -41,20 +41,25 @@ public:
     // Heap bytes held for the rows (shared buffer included), for the benchmarks.
     std::size_t memoryUsage() const;
 
-    // For the reply reader: cells refer into this buffer.
+    // For the reply reader: cells refer into this buffer. A slice is shorter than MaxSlice;
+    // a longer value is kept as a text of its own.
+    static constexpr std::uint32_t MaxSlice = 0xFFFF;
     void adoptBuffer(const QByteArray &buffer, ReplyEncoding encoding);
     void setSlice(int row, int column, std::uint32_t offset, std::uint32_t length);
     void reserveRows(int rows) { m_cells.reserve(std::size_t(rows) * m_columns); }
     void squeeze() { m_cells.shrink_to_fit(); }
 
 private:
-    static constexpr std::uint32_t OwnText = 0x80000000u;
+    static constexpr std::uint16_t OwnText = 0xFFFF;
 
+    // Six bytes a cell: big lists hold over a million of them.
+#pragma pack(push, 2)
     struct Cell
     {
-        std::uint32_t offset = 0; // into the buffer, or index into m_texts with OwnText
-        std::uint32_t length = 0;
+        std::uint32_t offset = 0; // into the buffer, or index into m_texts when length is OwnText
+        std::uint16_t length = 0;
     };
+#pragma pack(pop)
 
     const Cell &at(int row, int column) const { return m_cells[std::size_t(row) * m_columns + column]; }
     Cell &at(int row, int column) { return m_cells[std::size_t(row) * m_columns + column]; }

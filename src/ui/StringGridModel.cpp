@@ -12,7 +12,7 @@ StringGridModel::StringGridModel(QStringList headers, int valueCount, QObject *p
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_visible.size());
+    return parent.isValid() ? 0 : int(visible().size());
 }
 
 int StringGridModel::columnCount(const QModelIndex &parent) const
@@ -45,7 +45,8 @@ void StringGridModel::setRows(RowSet rows)
     forgetFolded();
     m_filterColumn = -1;
     m_filterText.clear();
-    m_visible = m_order;
+    m_filtered = false;
+    m_visible.clear();
     endResetModel();
 }
 
@@ -57,31 +58,61 @@ void StringGridModel::clearRows()
 void StringGridModel::appendRow(const QStringList &values)
 {
     const int row = m_rows.rowCount();
-    beginInsertRows({}, int(m_visible.size()), int(m_visible.size()));
+    const int at = int(visible().size());
+    beginInsertRows({}, at, at);
     m_rows.appendRow(values);
     m_order.push_back(row);
-    m_visible.push_back(row);
+    if (m_filtered)
+        m_visible.push_back(row);
     forgetFolded();
     endInsertRows();
 }
 
+std::size_t StringGridModel::memoryUsage() const
+{
+    std::size_t bytes = m_rows.memoryUsage() + (m_order.capacity() + m_visible.capacity()) * sizeof(int);
+    for (const auto &[column, f] : m_folded)
+        bytes += std::size_t(f.text.capacity()) + f.starts.capacity() * sizeof(std::uint32_t);
+    return bytes;
+}
+
 QString StringGridModel::value(int visibleRow, int column) const
 {
-    if (visibleRow < 0 || std::size_t(visibleRow) >= m_visible.size() || column < 0
+    const std::vector<int> &rows = visible();
+    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size() || column < 0
         || column >= m_rows.columnCount())
         return {};
-    return m_rows.cell(m_visible[visibleRow], column);
+    return m_rows.cell(rows[std::size_t(visibleRow)], column);
 }
 
 void StringGridModel::setValue(int visibleRow, int column, const QString &text)
 {
-    if (visibleRow < 0 || std::size_t(visibleRow) >= m_visible.size())
+    const std::vector<int> &rows = visible();
+    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size())
         return;
-    m_rows.setCell(m_visible[visibleRow], column, text);
+    m_rows.setCell(rows[std::size_t(visibleRow)], column, text);
     forgetFolded(column);
     if (column < columnCount())
         emit dataChanged(index(visibleRow, column), index(visibleRow, column));
 }
+
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QByteArray foldedUtf8(const QString &text)
+{
+    return text.toCaseFolded().toUtf8();
+}
+
+} // namespace
 
 const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
 {
@@ -92,14 +123,23 @@ const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
     const int n = m_rows.rowCount();
     f.starts.reserve(std::size_t(n) + 1);
     for (int r = 0; r < n; ++r) {
-        f.starts.push_back(f.text.size());
-        f.text += m_rows.cell(r, column);
+        f.starts.push_back(std::uint32_t(f.text.size()));
+        // ASCII folds to lower case in place; only other text needs Unicode folding.
+        const QByteArrayView raw = m_rows.rawCell(r, column);
+        if (!m_rows.ownsText(r, column) && isAscii(raw)) {
+            const qsizetype at = f.text.size();
+            f.text.append(raw);
+            for (char *c = f.text.data() + at, *end = f.text.data() + f.text.size(); c != end; ++c) {
+                if (*c >= 'A' && *c <= 'Z')
+                    *c = char(*c + ('a' - 'A'));
+            }
+        } else {
+            f.text += foldedUtf8(m_rows.cell(r, column));
+        }
         // A separator no typed filter text holds, so a match never spans two rows.
-        f.text += u'\n';
+        f.text += '\n';
     }
-    f.starts.push_back(f.text.size());
-    for (QChar &c : f.text)
-        c = c.toCaseFolded();
+    f.starts.push_back(std::uint32_t(f.text.size()));
     return m_folded.emplace(column, std::move(f)).first->second;
 }
 
@@ -113,23 +153,20 @@ void StringGridModel::forgetFolded(int column)
 
 void StringGridModel::rebuildVisible()
 {
-    if (m_filterColumn < 0 || m_filterText.isEmpty()) {
-        m_visible = m_order;
+    m_filtered = m_filterColumn >= 0 && !m_filterText.isEmpty();
+    m_visible.clear();
+    if (!m_filtered)
         return;
-    }
-    QString needle = m_filterText;
-    for (QChar &c : needle)
-        c = c.toCaseFolded();
+    const QByteArray needle = foldedUtf8(m_filterText);
     // One search over the whole folded column finds every matching row.
     const FoldedColumn &f = folded(m_filterColumn);
     std::vector<char> matches(m_order.size(), 0);
     for (qsizetype at = f.text.indexOf(needle); at >= 0;) {
-        const auto next = std::upper_bound(f.starts.begin(), f.starts.end(), at);
+        const auto next = std::upper_bound(f.starts.begin(), f.starts.end(), std::uint32_t(at));
         const std::size_t row = std::size_t(next - f.starts.begin()) - 1;
         matches[row] = 1;
-        at = f.text.indexOf(needle, *next);
+        at = f.text.indexOf(needle, qsizetype(*next));
     }
-    m_visible.clear();
     for (int row : m_order) {
         if (matches[std::size_t(row)])
             m_visible.push_back(row);

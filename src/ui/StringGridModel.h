@@ -28,6 +28,8 @@ public:
     void clearRows();
     void appendRow(const QStringList &values);
     const RowSet &rows() const { return m_rows; }
+    // Heap bytes held by the rows, the order and the filter index, for the benchmarks.
+    std::size_t memoryUsage() const;
 
     // Values of visible rows, counted from 0; an index past the end reads as empty.
     QString value(int visibleRow, int column) const;
@@ -39,14 +41,15 @@ public:
     void sortBy(int column, Qt::SortOrder order);
 
 private:
-    // One column's values, case-folded, one after another; `starts[r]` is where row r begins.
+    // One column's values, case-folded, as UTF-8 one after another; `starts[r]` is where row r
+    // begins. UTF-8 keeps the index small and compares in code-point order.
     struct FoldedColumn
     {
-        QString text;
-        std::vector<qsizetype> starts;
-        QStringView at(std::size_t row) const
+        QByteArray text;
+        std::vector<std::uint32_t> starts;
+        QByteArrayView at(std::size_t row) const
         {
-            return QStringView(text).sliced(starts[row], starts[row + 1] - starts[row] - 1);
+            return QByteArrayView(text).sliced(starts[row], starts[row + 1] - starts[row] - 1);
         }
     };
 
@@ -56,8 +59,11 @@ private:
 
     QStringList m_headers;
     RowSet m_rows;
+    const std::vector<int> &visible() const { return m_filtered ? m_visible : m_order; }
+
     std::vector<int> m_order;   // every row, in sort order
-    std::vector<int> m_visible; // m_order narrowed down
+    std::vector<int> m_visible; // m_order narrowed down, while a narrow-down is in force
+    bool m_filtered = false;
     int m_filterColumn = -1;
     QString m_filterText;
     std::map<int, FoldedColumn> m_folded;

@@ -178,3 +178,14 @@ TEST(StatusReply, StatusKeyIsCaseSensitive)
     EXPECT_KORVAN_ERROR(api::readStatus(QByteArray(R"({"Pesan":"OK"})"), "pesan"), "ReplyError");
     EXPECT_KORVAN_ERROR(api::readStatus(QByteArray("not json"), "Pesan"), "JsonError");
 }
+
+TEST(ReplyReader, LongValuesAndLiteralsKeepTheirFullText)
+{
+    const QString longName(70000, u'x');
+    const QByteArray json = "{\"data\":[{\"KodeID\":\"" + longName.toUtf8() + "\",\"Nama\":null,\"Area\":false}]}";
+    const Reply reply = readReply(json, {&people, 1});
+    ASSERT_FALSE(reply.error());
+    EXPECT_EQ(reply.table(0).cell(0, 0), longName);
+    EXPECT_EQ(reply.table(0).cell(0, 1), "null");
+    EXPECT_EQ(reply.table(0).cell(0, 2), "false");
+}

@@ -1,0 +1,43 @@
+#include "BenchMain.h"
+
+#include <cstdio>
+
+namespace {
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+};
+
+} // namespace
+
+std::map<std::string, double> runBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.medians;
+}
+
+void printRatio(const std::map<std::string, double> &times, const std::string &what,
+                const std::string &baseline, double target)
+{
+    const auto a = times.find(what);
+    const auto b = times.find(baseline);
+    if (a == times.end() || b == times.end() || b->second <= 0)
+        return;
+    const double ratio = a->second / b->second;
+    std::printf("ratio %-28s / %-28s = %5.2fx (target <= %.2fx) %s\n", what.c_str(),
+                baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
+}

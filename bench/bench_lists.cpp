@@ -1,0 +1,151 @@
+// The 100,000-promoter branch: reading the reply into rows and the grid, narrow-down and sort,
+// each against a baseline measured in the same run.
+#include "BenchMain.h"
+
+#include "api/Replies.h"
+#include "ui/StringGridModel.h"
+
+#include "Replies.h"
+#include "SampleData.h"
+
+#include <QCoreApplication>
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+
+namespace {
+
+const QByteArray &reply()
+{
+    static const QByteArray bytes = [] {
+        const auto state = devdata::makeSampleState(100000, devdata::localToday());
+        const std::string json = devdata::promotersReply(state, "C01");
+        return QByteArray(json.data(), qsizetype(json.size()));
+    }();
+    return bytes;
+}
+
+void RapidJsonDom(benchmark::State &state)
+{
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(reply().constData(), std::size_t(reply().size()));
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+}
+
+// The transport hands the body over; the reader parses it in place, so each round gets a copy
+// made outside the timing.
+void ReplyToRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray body(reply().constData(), reply().size());
+        state.ResumeTiming();
+        api::ListResult list = api::readPromoters(std::move(body));
+        benchmark::DoNotOptimize(list.rows.rowCount());
+        state.counters["rows_memory_x_reply"] = double(list.rows.memoryUsage()) / double(reply().size());
+    }
+}
+
+void ReplyToGridModel(benchmark::State &state)
+{
+    StringGridModel model({"Kode ID", "Nama", "Area"}, api::promoter::Count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray body(reply().constData(), reply().size());
+        state.ResumeTiming();
+        model.setRows(api::readPromoters(std::move(body)).rows);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+struct GridFixture
+{
+    StringGridModel model{{"Kode ID", "Nama", "Area"}, api::promoter::Count};
+    std::vector<QString> names;
+    GridFixture()
+    {
+        model.setRows(api::readPromoters(QByteArray(reply().constData(), reply().size())).rows);
+        for (int r = 0; r < model.rows().rowCount(); ++r)
+            names.push_back(model.rows().cell(r, api::promoter::Nama));
+    }
+    static GridFixture &instance()
+    {
+        static GridFixture f;
+        return f;
+    }
+};
+
+// The floor for a keystroke: a plain loop over the same names, decoded in advance.
+void BareScan(benchmark::State &state)
+{
+    auto &f = GridFixture::instance();
+    for (auto _ : state) {
+        int hits = 0;
+        for (const QString &name : f.names)
+            hits += name.contains(QLatin1String("sit"), Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+void NarrowDownKeystroke(benchmark::State &state)
+{
+    auto &f = GridFixture::instance();
+    f.model.narrowDown(api::promoter::Nama, QStringLiteral("s")); // the first letter builds the index
+    for (auto _ : state) {
+        f.model.narrowDown(api::promoter::Nama, QStringLiteral("sit"));
+        benchmark::DoNotOptimize(f.model.rowCount());
+    }
+    f.model.narrowDown(api::promoter::Nama, QString());
+}
+
+void NarrowDownFirstLetter(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        StringGridModel model({"Kode ID", "Nama", "Area"}, api::promoter::Count);
+        model.setRows(GridFixture::instance().model.rows());
+        state.ResumeTiming();
+        model.narrowDown(api::promoter::Nama, QStringLiteral("s"));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+void HeaderClickSort(benchmark::State &state)
+{
+    auto &f = GridFixture::instance();
+    bool ascending = true;
+    for (auto _ : state) {
+        f.model.sortBy(api::promoter::Nama, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    // After a filter and a sort on the name, the index of that column is part of the grid.
+    state.counters["grid_memory_x_reply"] = double(f.model.memoryUsage()) / double(reply().size());
+}
+
+} // namespace
+
+BENCHMARK(RapidJsonDom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ReplyToRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ReplyToGridModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BareScan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(NarrowDownKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(NarrowDownFirstLetter)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(HeaderClickSort)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("reply: %.1f MB, 100,000 promoters\n", reply().size() / 1e6);
+    const auto t = runBenchmarks(argc, argv);
+    printRatio(t, "ReplyToRows", "RapidJsonDom", 1.2);
+    printRatio(t, "ReplyToGridModel", "RapidJsonDom", 1.2);
+    printRatio(t, "NarrowDownKeystroke", "BareScan", 5.0);
+    if (t.count("NarrowDownKeystroke"))
+        std::printf("keystroke %.1f ms (target <= max(30 ms, 5x bare scan)), first letter %.1f ms, "
+                    "sort %.1f ms (target <= 100 ms)\n",
+                    t.at("NarrowDownKeystroke"), t.at("NarrowDownFirstLetter"), t.at("HeaderClickSort"));
+    return 0;
+}

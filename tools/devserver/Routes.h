@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DevData.h"
+
+#include <mutex>
+
+namespace httplib {
+class Server;
+}
+
+namespace devdata {
+
+enum class Port
+{
+    Api = 4991,
+    Report = 9902, // "/hasil/..." report lists
+    TopTen = 4994, // the branch's own top ten
+    Update = 8080, // the update control file
+};
+inline constexpr Port allPorts[] = { Port::Api, Port::Report, Port::TopTen, Port::Update };
+
+// One branch model behind the servers of all ports.
+struct SharedState
+{
+    std::mutex mutex;
+    DevState state;
+};
+
+// Makes server answer the requests of one port and log each to standard error.
+void addRoutes(httplib::Server &server, SharedState &shared, Port port);
+
+// The request target as logged: a password carried in the path shows as "***".
+std::string maskedPath(std::string_view target);
+
+} // namespace devdata
