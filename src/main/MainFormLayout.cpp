@@ -1,6 +1,7 @@
 // Building the main window's controls. Every control a user or a test touches carries its name.
 #include "main/TfMainForm.h"
 
+#include "ui/Look.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
 
@@ -22,6 +23,8 @@
 
 namespace {
 
+const QColor HeaderBlue(0x1f, 0x4e, 0x79);
+
 template <typename W, typename... Args>
 W *named(const char *name, Args &&...args)
 {
@@ -35,7 +38,8 @@ QPushButton *linkButton(const char *name, const QString &text)
     auto *b = named<QPushButton>(name, text);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: white; text-decoration: underline; border: none; }"));
+    ui::setTextColour(b, Qt::white);
+    ui::setFontLook(b, 1.0, false, true);
     return b;
 }
 
@@ -54,9 +58,7 @@ QSpinBox *balanceBox(const char *name)
 QLabel *boldLabel(const QString &text)
 {
     auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    ui::setFontLook(label, 1.0);
     return label;
 }
 
@@ -76,7 +78,11 @@ void TfMainForm::buildWindow()
     body->addWidget(buildSidePanel());
     layout->addLayout(body, 1);
     setCentralWidget(central);
-    buildTransactionPanel(central);
+}
+
+void TfMainForm::buildHiddenParts()
+{
+    buildTransactionPanel(centralWidget());
     buildMenu();
 }
 
@@ -84,11 +90,11 @@ QWidget *TfMainForm::buildHeader()
 {
     pnAtas = named<QFrame>("pnAtas");
     pnAtas->setFixedHeight(105);
-    pnAtas->setAutoFillBackground(true);
-    pnAtas->setStyleSheet(QStringLiteral("#pnAtas { background: #1f4e79; } #pnAtas QLabel { color: white; }"));
+    ui::setBackground(pnAtas, HeaderBlue);
+    ui::setTextColour(pnAtas, Qt::white);
 
     auto *heading = new QLabel(QStringLiteral("Davuveru Ravovi Korvan"));
-    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    ui::setFontLook(heading, 2.0);
     auto *office = new QLabel(QStringLiteral("Jl. Merdeka No. 17, Bandung 40111\n"
                                              "www.korvan-fingerprint.id  ·  info@korvan-fingerprint.id"));
     auto *titleBox = new QVBoxLayout;
@@ -131,7 +137,8 @@ Panel *TfMainForm::buildContentPanel()
     pnSub = new Panel(QStringLiteral("pnSub"), pnUtama);
     pnSub->setFixedSize(560, 200);
     auto *heading = new QLabel(QStringLiteral("Test Finger Print Korvan"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #1f4e79;"));
+    ui::setFontLook(heading, 1.8);
+    ui::setTextColour(heading, HeaderBlue);
     auto *text = new QLabel(QStringLiteral(
         "Tes sidik jari Korvan membaca pola sidik kesepuluh jari untuk mengenali bakat, gaya "
         "belajar dan potensi kepribadian seseorang.\n\nCabang mengelola promotor lapangan, "

@@ -10,6 +10,7 @@
 #include "session/TfLogin.h"
 #include "ui/Guard.h"
 #include "ui/KeyHandling.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Panel.h"
 #include "ui/Windows.h"
@@ -38,14 +39,7 @@ const QColor Red(200, 0, 0);
 void paint(QLabel *label, const QString &text, const QColor &colour)
 {
     label->setText(text);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-}
-
-void fill(QWidget *shape, const QColor &colour)
-{
-    QPalette p = shape->palette();
-    p.setColor(QPalette::Window, colour);
-    shape->setPalette(p);
+    ui::setTextColour(label, colour);
 }
 
 } // namespace
@@ -57,8 +51,6 @@ TfMainForm::TfMainForm(QWidget *parent)
     setWindowTitle(QString::fromLatin1(ui::AppTitle));
     fMainForm = this;
     buildWindow();
-    connectActions();
-    connectPromoterList();
     ui::installEnterAsTab(this, 2);
 
     // Creation touches nothing but BD1.ini: the data module does not exist yet.
@@ -87,6 +79,10 @@ void TfMainForm::showEvent(QShowEvent *event)
 
 void TfMainForm::firstShow()
 {
+    buildHiddenParts();
+    connectActions();
+    connectPromoterList();
+    layoutContent();
     btnTopTen->hide();
     pnLogin->hide();
     pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
@@ -125,7 +121,7 @@ void TfMainForm::Cek_IP()
     cmdLogin->setVisible(online);
     cmdLogin2->hide();
     paint(lblOL, QStringLiteral("On-Line"), Green);
-    fill(shpOL1, online ? Green : Red);
+    ui::setBackground(shpOL1, online ? Green : Red);
     if (online)
         paint(lblKet, QStringLiteral("Anda Terkoneksi Ke SERVER"), Green);
     else
@@ -244,8 +240,9 @@ void TfMainForm::layoutContent()
     nLb = pnUtama->width();
     pnSub->move(ui::roundHalfEven((nLb - pnSub->width()) / 2.0) + nLeft,
                 ui::roundHalfEven((nTg - pnSub->height()) / 2.0) - 2);
-    pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
-                 ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
+    if (pnMenu) // built after the first paint
+        pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
+                     ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
 }
 
 void TfMainForm::closeEvent(QCloseEvent *event)

@@ -56,6 +56,9 @@ protected:
 private:
     // Building the controls (MainFormLayout.cpp).
     void buildWindow();
+    // The transaction panel and the menu bar show only after a login: they are built right
+    // after the first paint, so the window appears sooner.
+    void buildHiddenParts();
     QWidget *buildHeader();
     QWidget *buildSidePanel();
     QWidget *buildStatusPanel();

@@ -6,9 +6,11 @@
 #include "net/Http.h"
 #include "ui/Guard.h"
 #include "ui/KeyHandling.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +34,10 @@ TfLogin::TfLogin(QWidget *parent)
 {
     setObjectName(QStringLiteral("fLogin"));
     setFixedSize(301, 235);
-    setStyleSheet(QStringLiteral("TfLogin { border: 1px solid palette(dark); }"));
 
     auto *heading = new QLabel(QStringLiteral("Form Login User"), this);
     heading->setObjectName(QStringLiteral("headingLabel"));
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
+    ui::setFontLook(heading, 1.4);
     auto *banner = new QLabel(QStringLiteral("Please Login Here....."), this);
 
     EdUser = promptEdit(QStringLiteral("EdUser"), QStringLiteral("Your's  User Name"), this);
@@ -57,7 +58,13 @@ TfLogin::TfLogin(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
-    auto *layout = new QVBoxLayout(this);
+    // Borderless: a frame of its own shows where the dialog ends.
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto *layout = new QVBoxLayout(frame);
     layout->addWidget(heading);
     layout->addWidget(banner);
     layout->addStretch();
