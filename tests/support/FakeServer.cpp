@@ -18,15 +18,22 @@ std::string testLoopbackAddress()
 }
 
 FakeServer::FakeServer()
+    : FakeServer([this](httplib::Server &server, int) {
+        auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+        server.Get(".*", handler);
+        server.Post(".*", handler);
+    })
+{
+}
+
+FakeServer::FakeServer(const Setup &setup)
     : m_host(testLoopbackAddress())
 {
     for (int port : {4991, 9902, 4994, 8080}) {
         auto server = std::make_unique<httplib::Server>();
-        auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
         // One request per connection, so stopping never waits for an idle keep-alive client.
         server->set_keep_alive_max_count(1);
-        server->Get(".*", handler);
-        server->Post(".*", handler);
+        setup(*server, port);
         if (!server->bind_to_port(m_host.c_str(), port))
             throw std::runtime_error("cannot bind " + m_host + ":" + std::to_string(port));
         m_threads.emplace_back([s = server.get()] { s->listen_after_bind(); });

@@ -33,7 +33,12 @@ public:
     };
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
+    // Installs the routes of one port on its server.
+    using Setup = std::function<void(httplib::Server &server, int port)>;
+
     FakeServer();
+    // A server whose routes are someone else's, e.g. the development server's.
+    explicit FakeServer(const Setup &setup);
     ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;

@@ -1,0 +1,142 @@
+// The client's readers against the development server's own routes: every endpoint answers with
+// the members the client reads, and transfers, edits and password changes stick.
+#include "ErrorMatchers.h"
+#include "FakeServer.h"
+
+#include "api/Endpoints.h"
+#include "api/Replies.h"
+#include "net/Http.h"
+
+#include "Routes.h"
+#include "SampleData.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+class DevServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_shared = std::make_unique<devdata::SharedState>();
+        s_shared->state = devdata::makeSampleState(devdata::defaultPromoterCount, devdata::localToday());
+        s_server = std::make_unique<FakeServer>([](httplib::Server &server, int port) {
+            devdata::addRoutes(server, *s_shared, devdata::Port(port));
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        s_shared.reset();
+    }
+
+    static std::string host() { return testLoopbackAddress(); }
+    static QString server() { return QString::fromStdString(host()); }
+    static QString base() { return QStringLiteral("http://%1:4991/api/").arg(server()); }
+
+    static inline std::unique_ptr<devdata::SharedState> s_shared;
+    static inline std::unique_ptr<FakeServer> s_server;
+
+    const QDate today = QDate::currentDate();
+    const QDate monthStart = QDate(today.year(), today.month(), 1);
+    const QDate longAgo = today.addMonths(-6);
+};
+
+void expectRows(const api::ListResult &list, const char *what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(list.error) << (list.error ? list.error->what() : "");
+    EXPECT_GT(list.rows.rowCount(), 0);
+}
+
+} // namespace
+
+TEST_F(DevServerTest, EveryListAnswersWithTheMembersTheClientReads)
+{
+    const api::ListResult promoters = api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
+    expectRows(promoters, "promoters");
+    ASSERT_EQ(promoters.rows.rowCount(), devdata::defaultPromoterCount);
+    for (int c = api::promoter::KodeID; c <= api::promoter::Kelamin; ++c)
+        EXPECT_TRUE(promoters.rows.hasValue(0, c)) << "column " << c;
+    const QString code = promoters.rows.cell(0, api::promoter::KodeID);
+
+    expectRows(api::readRegions(getUrlBytes(api::provincesUrl(base()))), "provinces");
+    const QString province = promoters.rows.cell(0, api::promoter::Propinsi).left(2);
+    expectRows(api::readRegions(getUrlBytes(api::citiesUrl(base(), province))), "cities");
+    expectRows(api::readBranchTopTen(getUrlBytes(api::branchTopTenUrl(server(), "C01"))), "branch top ten");
+    expectRows(api::readTransfers(getUrlBytes(api::branchTransfersUrl(server(), "C01", longAgo, today))),
+               "branch transfers");
+    expectRows(api::readVoucherRecap(getUrlBytes(api::branchVoucherRecapUrl(server(), "C01", longAgo, today))),
+               "voucher recap");
+    expectRows(api::readTestResults(getUrlBytes(api::branchTestResultsUrl(base(), "C01", longAgo, today))),
+               "branch test results");
+    expectRows(api::readTestRecap(getUrlBytes(api::testRecapUrl(base(), "C01", longAgo, today))), "test recap");
+    expectRows(api::readTransfers(getUrlBytes(api::promoterTransfersUrl(base(), code, longAgo, today))),
+               "promoter transfers");
+    const api::ListResult tests = api::readTestResults(
+        getUrlBytes(api::promoterTestResultsUrl(base(), longAgo, today, code)));
+    EXPECT_FALSE(tests.error);
+
+    const api::TopTen top = api::readTopTen(getUrlBytes(api::topTenUrl(base(), "C01")));
+    EXPECT_FALSE(top.error);
+    EXPECT_EQ(top.pesan, "OK");
+    EXPECT_GT(top.promoters.rowCount(), 0);
+    EXPECT_GT(top.branches.rowCount(), 0);
+
+    const api::HeldVouchers held = api::readVouchersHeld(getUrlBytes(api::vouchersHeldUrl(base(), "C01")));
+    EXPECT_FALSE(held.error);
+    EXPECT_GT(held.free.rowCount() + held.paid.rowCount(), 0);
+
+    EXPECT_FALSE(api::readPromoterKey(getUrlBytes(api::promoterKeyUrl(base(), code))).isEmpty());
+    EXPECT_EQ(GetStaStr(api::cekServerUrl(base())), "OK");
+}
+
+TEST_F(DevServerTest, ATransferMovesVouchersAndARefusalMovesNothing)
+{
+    const QString code = "P0002";
+    auto branch = [&] { return api::readBranchBalance(getUrlBytes(api::branchBalanceUrl(base(), "C01"))); };
+    auto promoter = [&] { return api::readPromoterBalance(getUrlBytes(api::promoterBalanceUrl(base(), code))); };
+    const api::BranchBalance before = branch();
+    ASSERT_FALSE(before.error);
+    const api::VoucherTotals promoterBefore = promoter();
+
+    auto transfer = [&](const QString &paid, const QString &free) {
+        return KirimData(api::voucherTransferUrl(base(), "C01"),
+                         {{"KodeID", code}, {"Jumlah", paid}, {"JmlFree", free}, {"SaldoJ", "0"},
+                          {"SaldoF", "0"}, {"Dispos", "Jual"}, {"Ket", ""}, {"UserID", "user"}},
+                         "Pesan");
+    };
+    EXPECT_EQ(transfer("2", "1"), "OK");
+    EXPECT_NE(transfer("999999", "0"), "OK");
+
+    const api::BranchBalance after = branch();
+    EXPECT_EQ(after.totalV->toInt(), before.totalV->toInt() - 2);
+    EXPECT_EQ(after.totalF->toInt(), before.totalF->toInt() - 1);
+    EXPECT_EQ(promoter().totalV.toInt(), promoterBefore.totalV.toInt() + 2);
+
+    const api::ListResult month = api::readTransfers(
+        getUrlBytes(api::promoterTransfersUrl(base(), code, monthStart, today)));
+    ASSERT_GT(month.rows.rowCount(), 0);
+    EXPECT_EQ(month.rows.cell(month.rows.rowCount() - 1, api::transfer::Jumlah), "2");
+}
+
+TEST_F(DevServerTest, EditsAndPasswordChangesStick)
+{
+    const JsonMembers edit{{"KodeID", "P0003"}, {"Nama", "Nama Baru"}, {"Pemilik", "--"}, {"Phone", "0800"},
+                           {"Email", "--"}, {"Lembaga", "--"}, {"Area", "Bandung"},
+                           {"Propinsi", "32_Jawa Barat"}, {"Kelamin", "P"}, {"TglLahir", "1899/12/30"}};
+    EXPECT_EQ(KirimData(api::promoterEditUrl(base(), "P0003"), edit, "pesan"), "OK");
+    const api::ListResult list = api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
+    ASSERT_GT(list.rows.rowCount(), 2);
+    EXPECT_EQ(list.rows.cell(2, api::promoter::Phone), "0800");
+    EXPECT_EQ(list.rows.cell(2, api::promoter::TglLahir), "");
+
+    EXPECT_EQ(api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "baru/1")), "Pesan"), "OK");
+    EXPECT_FALSE(api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "demo"))).fields.Userid.value_or("").size());
+    EXPECT_EQ(api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "baru/1"))).fields.Promid, "C01");
+    EXPECT_EQ(api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "demo")), "Pesan"), "OK");
+}
