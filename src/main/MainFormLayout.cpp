@@ -43,6 +43,14 @@ QPushButton *linkButton(const char *name, const QString &text)
     return b;
 }
 
+// Labels that show server or session texts never read them as markup.
+QLabel *valueLabel(const char *name, const QString &text = {})
+{
+    auto *label = named<QLabel>(name, text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QSpinBox *balanceBox(const char *name)
 {
     auto *box = named<QSpinBox>(name);
@@ -101,15 +109,15 @@ QWidget *TfMainForm::buildHeader()
     titleBox->addWidget(heading);
     titleBox->addWidget(office);
 
-    lblUser = named<QLabel>("lblUser");
-    lblKode = named<QLabel>("lblKode");
-    lblNama = named<QLabel>("lblNama");
+    lblUser = valueLabel("lblUser");
+    lblKode = valueLabel("lblKode");
+    lblNama = valueLabel("lblNama");
     auto *userBox = new QFormLayout;
     userBox->addRow(QStringLiteral("User :"), lblUser);
     userBox->addRow(QStringLiteral("Kode :"), lblKode);
     userBox->addRow(QStringLiteral("Nama :"), lblNama);
 
-    lblVersion = named<QLabel>("lblVersion");
+    lblVersion = valueLabel("lblVersion");
 
     auto *links = new QHBoxLayout;
     links->addWidget(linkButton("minimizeButton", QStringLiteral("Minimize")));
@@ -176,11 +184,11 @@ QWidget *TfMainForm::buildStatusPanel()
     shpOL1 = named<QFrame>("shpOL1");
     shpOL1->setFixedSize(18, 18);
     shpOL1->setAutoFillBackground(true);
-    lblOL = named<QLabel>("lblOL", QStringLiteral("lblOL"));
-    lblSta = named<QLabel>("lblSta", QStringLiteral("lblOL"));
-    lblKet = named<QLabel>("lblKet", QStringLiteral("lblKet"));
+    lblOL = valueLabel("lblOL", QStringLiteral("lblOL"));
+    lblSta = valueLabel("lblSta", QStringLiteral("lblOL"));
+    lblKet = valueLabel("lblKet", QStringLiteral("lblKet"));
     lblKet->setWordWrap(true);
-    lblHost = named<QLabel>("lblHost", QStringLiteral("-"));
+    lblHost = valueLabel("lblHost", QStringLiteral("-"));
     auto *refresh = named<QPushButton>("refreshButton", QStringLiteral("  Refresh Koneksi"));
 
     auto *grid = new QGridLayout(box);
@@ -207,7 +215,7 @@ QWidget *TfMainForm::buildUserPanel()
     pnLogin = named<QGroupBox>("pnLogin");
     auto *layout = new QFormLayout(pnLogin);
     auto add = [&](QLabel *&target, const char *name, const QString &caption) {
-        target = named<QLabel>(name);
+        target = valueLabel(name);
         layout->addRow(caption, target);
     };
     layout->addRow(boldLabel(QStringLiteral("User ID: ")));
@@ -267,7 +275,7 @@ QWidget *TfMainForm::buildListPanel()
     auto *page = new QWidget;
     Edit1 = named<QLineEdit>("Edit1");
     Edit2 = named<QLineEdit>("Edit2");
-    lblDtRec = named<QLabel>("lblDtRec", QStringLiteral("0"));
+    lblDtRec = valueLabel("lblDtRec", QStringLiteral("0"));
     asgData = new StringGrid({QStringLiteral("Kode ID"), QStringLiteral("Nama"), QStringLiteral("Area"),
                               {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
                              14);

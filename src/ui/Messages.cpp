@@ -24,6 +24,8 @@ void show(MessageKind kind, const QString &title, const QString &text)
     QWidget *parent = kind == MessageKind::Centred ? nullptr : QApplication::activeWindow();
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
                     title, text, QMessageBox::Ok, parent);
+    // Texts may carry server data: shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     // A box waits for the user, so no wait cursor of a running request may hide that.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)

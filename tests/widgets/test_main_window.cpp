@@ -297,3 +297,15 @@ TEST_F(MainWindowTest, EnterMovesTheFocusTwoStops)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->asgData->hasFocus(); }))
         << "past Edit2 to the grid";
 }
+
+TEST_F(MainWindowTest, ServerTextsAreShownAsTextNotMarkup)
+{
+    server().reply("/api/voucherGet/getProVoucher/C01",
+                   R"({"data":[{"Nama":"<b>Cabang</b> &amp; Co","Pemilik":"<img src=x>"}],"totalV":1,"totalF":1})");
+    logIn();
+    for (QLabel *label : {form->lblNamaC, form->lblMilikC, form->lblNama, form->lblKet}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(form->lblNamaC->text(), "<b>Cabang</b> &amp; Co");
+}
