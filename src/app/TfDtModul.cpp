@@ -36,12 +36,3 @@ bool TfDtModul::Cek_Host()
     sURlNode = QStringLiteral("http://") + Host2 + QStringLiteral(":4991/api/");
     return written;
 }
-
-bool TfDtModul::createStaging()
-{
-    return true;
-}
-
-void TfDtModul::removeStaging()
-{
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/staging/StagingConnection.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,11 +19,6 @@ public:
     // rebuilds sURlNode. False when BD1.ini had to be written and could not be.
     bool Cek_Host();
 
-    // A fresh, empty staging database for the reports; false when it cannot be written.
-    bool createStaging();
-    // Disconnects and deletes the staging database (at exit).
-    void removeStaging();
-
     // Configuration (BD1.ini): Host1 is only shown, Host2 builds sURlNode.
     QString Host1;
     QString Host2;
@@ -34,6 +31,10 @@ public:
     QString pm_Kode;
     QString pm_Bag;
     QString pm_Sta;
+
+    // The staging database that feeds the reports: created at the main window's first show,
+    // removed when it closes.
+    StagingConnection ConTemp;
 };
 
 extern TfDtModul *fDtModul;

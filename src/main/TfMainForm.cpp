@@ -87,7 +87,7 @@ void TfMainForm::firstShow()
     pnLogin->hide();
     pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
     Cek_IP();
-    if (!fDtModul->createStaging())
+    if (!fDtModul->ConTemp.CreateDbPR())
         m_unwritable << QStringLiteral("DtTmp.mdb");
     pnSub->setCaption(QString());
     Buat_User(QString(), QString(), QString());
@@ -248,6 +248,6 @@ void TfMainForm::layoutContent()
 void TfMainForm::closeEvent(QCloseEvent *event)
 {
     if (fDtModul)
-        fDtModul->removeStaging();
+        fDtModul->ConTemp.removeDatabase();
     QMainWindow::closeEvent(event);
 }

@@ -4,11 +4,13 @@
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
 #include "net/ConnectionKind.h"
+#include "reports/staging/Sqlite.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -308,4 +310,48 @@ TEST_F(MainWindowTest, ServerTextsAreShownAsTextNotMarkup)
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
     EXPECT_EQ(form->lblNamaC->text(), "<b>Cabang</b> &amp; Co");
+}
+
+TEST_F(MainWindowTest, TheStagingDatabaseLivesFromFirstShowToClose)
+{
+    const QString staging = QDir(folder()).filePath("DtTmp.mdb");
+    ASSERT_TRUE(QFile::exists(staging));
+    {
+        sqlite::Connection db(staging, sqlite::Connection::Mode::OpenExisting);
+        auto tables = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                 "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        QStringList names;
+        while (tables.step())
+            names << tables.columnText(0);
+        EXPECT_EQ(names, (QStringList{"Tr_Person", "Tr_Promotor", "Tr_Voucher", "st_Tahun"}));
+    }
+
+    form->close();
+    EXPECT_FALSE(QFile::exists(staging));
+}
+
+namespace {
+
+class UnwritableFolderTest : public WidgetTest
+{
+};
+
+} // namespace
+
+TEST_F(UnwritableFolderTest, TheProgramSaysOnceWhatItCannotWriteAndStillWorks)
+{
+    server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
+    setProgramFolder(QDir(folder()).filePath("not/there"));
+    TfDtModul dt;
+    TfMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.lblKet->text() != "lblKet"; }));
+    ASSERT_EQ(messages.size(), 1u) << messageTexts().join("; ").toStdString();
+    EXPECT_TRUE(messages[0].text.contains("BD1.ini"));
+    EXPECT_TRUE(messages[0].text.contains("DtTmp.mdb"));
+    EXPECT_EQ(form.lblKet->text(), "Anda Terkoneksi Ke SERVER");
+
+    form.findChild<QPushButton *>("refreshButton")->click();
+    EXPECT_EQ(messages.size(), 1u) << "said once";
+    EXPECT_TRUE(form.cmdLogin->isVisible());
 }
