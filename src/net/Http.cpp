@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringDecoder>
 
 #include <rapidjson/stringbuffer.h>
@@ -44,9 +45,12 @@ private:
 
 QNetworkAccessManager &manager()
 {
-    // One per thread keeps loopback connections alive between the calls of a screen.
-    thread_local QNetworkAccessManager nam;
-    return nam;
+    // One for the application keeps connections alive between the calls of a screen; it goes
+    // with the application object, before Qt shuts down.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return *nam;
 }
 
 struct HttpReply

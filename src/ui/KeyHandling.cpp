@@ -17,25 +17,44 @@ bool takesTabFocus(const QWidget *w, const QWidget *window)
         && (w->focusPolicy() & Qt::TabFocus);
 }
 
-class EnterAsTab final : public QObject
+// Sees the events of every widget of one window before the widget does: an application-wide
+// filter, living as long as the window.
+class WindowFilter : public QObject
 {
 public:
-    EnterAsTab(QWidget *window, int moves)
+    explicit WindowFilter(QWidget *window)
         : QObject(window)
         , m_window(window)
-        , m_moves(moves)
     {
         qApp->installEventFilter(this);
     }
 
+protected:
+    // The widget behind `watched` when it belongs to the window.
+    QWidget *inWindow(QObject *watched) const
+    {
+        auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+        return w && w->window() == m_window ? w : nullptr;
+    }
+
+    QWidget *m_window;
+};
+
+class EnterAsTab final : public WindowFilter
+{
+public:
+    EnterAsTab(QWidget *window, int moves)
+        : WindowFilter(window)
+        , m_moves(moves)
+    {
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (event->type() != QEvent::KeyPress || !inWindow(watched))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        if (static_cast<QWidget *>(watched)->window() != m_window)
             return false;
         focusNext(m_window);
         for (int i = 1; i < m_moves; ++i)
@@ -44,27 +63,22 @@ public:
     }
 
 private:
-    QWidget *m_window;
     int m_moves;
 };
 
-class HeaderDrag final : public QObject
+class HeaderDrag final : public WindowFilter
 {
 public:
     HeaderDrag(QWidget *window, int band)
-        : QObject(window)
-        , m_window(window)
+        : WindowFilter(window)
         , m_band(band)
     {
-        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!watched->isWidgetType())
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->window() != m_window)
+        QWidget *w = inWindow(watched);
+        if (!w)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
@@ -94,7 +108,6 @@ public:
     }
 
 private:
-    QWidget *m_window;
     int m_band;
     bool m_dragging = false;
     QPoint m_grab;

@@ -3,6 +3,7 @@
 #include "app/TfDtModul.h"
 #include "session/TfLogin.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,4 +125,23 @@ TEST_F(LoginTest, OkDoesNothingWhileCancelHasTheFocus)
     EXPECT_TRUE(messages.empty());
     cancel->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(LoginTest, TheBorderlessDialogIsDraggedByItsHeaderBand)
+{
+    dialog->move(100, 100);
+    QTest::qWait(0);
+    auto *heading = dialog->findChild<QLabel *>("headingLabel");
+    ASSERT_TRUE(heading);
+    const QPoint grab = heading->rect().center();
+    QTest::mousePress(heading, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(heading, grab + QPoint(40, 25));
+    QTest::mouseRelease(heading, Qt::LeftButton, {}, grab + QPoint(40, 25));
+    EXPECT_EQ(dialog->pos(), QPoint(140, 125));
+
+    const QPoint before = dialog->pos();
+    QTest::mousePress(user, Qt::LeftButton, {}, user->rect().center());
+    QTest::mouseMove(user, user->rect().center() + QPoint(40, 0));
+    QTest::mouseRelease(user, Qt::LeftButton);
+    EXPECT_EQ(dialog->pos(), before) << "fields below the band do not drag";
 }
