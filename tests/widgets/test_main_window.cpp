@@ -355,3 +355,17 @@ TEST_F(UnwritableFolderTest, TheProgramSaysOnceWhatItCannotWriteAndStillWorks)
     EXPECT_EQ(messages.size(), 1u) << "said once";
     EXPECT_TRUE(form.cmdLogin->isVisible());
 }
+
+TEST_F(MainWindowTest, TheFramelessWindowMinimisesAndClosesFromTheKeyboard)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+    form->showNormal();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("DtTmp.mdb")));
+}
