@@ -7,11 +7,11 @@ namespace api {
 
 namespace {
 
-using Shape = TableSpec::Shape;
+using Shape = TableLayout::Shape;
 
-ListResult readList(QByteArray bytes, const TableSpec &spec)
+ListResult readList(QByteArray bytes, const TableLayout &layout)
 {
-    Reply reply = readReply(std::move(bytes), {&spec, 1});
+    Reply reply = readReply(std::move(bytes), {&layout, 1});
     return {std::move(reply.table(0)), reply.error()};
 }
 
@@ -45,7 +45,7 @@ QString required(const Reply &reply, QByteArrayView key)
 
 ListResult readPromoters(QByteArray reply)
 {
-    static const TableSpec spec{"data",
+    static const TableLayout layout{"data",
                                 {"KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga",
                                  "Propinsi", "Status", "Sub", "Aktif", "Masa", "Kelamin", "TglLahir"},
                                 Shape::Array, true,
@@ -53,21 +53,21 @@ ListResult readPromoters(QByteArray reply)
                                     if (column == promoter::TglLahir)
                                         normaliseDate(rows, row, column, raw);
                                 }};
-    return readList(std::move(reply), spec);
+    return readList(std::move(reply), layout);
 }
 
 ListResult readPromoterPicks(QByteArray reply)
 {
-    static const TableSpec spec{"data", {"KodeID", "Nama", "Area"}};
-    return readList(std::move(reply), spec);
+    static const TableLayout layout{"data", {"KodeID", "Nama", "Area"}};
+    return readList(std::move(reply), layout);
 }
 
 LoginReply readLogin(QByteArray bytes)
 {
-    static const TableSpec spec{"data",
+    static const TableLayout layout{"data",
                                 {"Userid", "Passid", "Nama", "Promid", "Bagian", "Status"},
                                 Shape::Object};
-    const Reply reply = readReply(std::move(bytes), {&spec, 1});
+    const Reply reply = readReply(std::move(bytes), {&layout, 1});
     LoginReply login{{}, reply.error()};
     const RowSet &rows = reply.table(0);
     if (rows.rowCount() == 0)
@@ -86,9 +86,9 @@ QString readStatus(QByteArray bytes, QByteArrayView key)
 
 BranchBalance readBranchBalance(QByteArray bytes)
 {
-    static const TableSpec spec{"data", {"Nama", "Pemilik"}};
+    static const TableLayout layout{"data", {"Nama", "Pemilik"}};
     static const QByteArrayView totals[] = {"totalV", "totalF"};
-    const Reply reply = readReply(std::move(bytes), {&spec, 1}, totals);
+    const Reply reply = readReply(std::move(bytes), {&layout, 1}, totals);
     BranchBalance balance;
     const RowSet &rows = reply.table(0);
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -115,18 +115,18 @@ VoucherTotals readPromoterBalance(QByteArray bytes)
 
 ListResult readRegions(QByteArray reply)
 {
-    static const TableSpec spec{"data", {"Id", "Nama"}};
-    return readList(std::move(reply), spec);
+    static const TableLayout layout{"data", {"Id", "Nama"}};
+    return readList(std::move(reply), layout);
 }
 
 TopTen readTopTen(QByteArray bytes)
 {
-    static const TableSpec specs[] = {
+    static const TableLayout layouts[] = {
         {"dataPro", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
         {"dataCab", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
     };
     static constexpr QByteArrayView pesan("Pesan");
-    Reply reply = readReply(std::move(bytes), specs, {&pesan, 1});
+    Reply reply = readReply(std::move(bytes), layouts, {&pesan, 1});
     TopTen top;
     top.pesan = reply.member(pesan).value_or(QString());
     top.promoters = std::move(reply.table(0));
@@ -139,47 +139,47 @@ TopTen readTopTen(QByteArray bytes)
 
 ListResult readBranchTopTen(QByteArray reply)
 {
-    static const TableSpec spec{"dataRes", {"KodeID", "Nama", "Jml", "Ke"}};
-    return readList(std::move(reply), spec);
+    static const TableLayout layout{"dataRes", {"KodeID", "Nama", "Jml", "Ke"}};
+    return readList(std::move(reply), layout);
 }
 
 HeldVouchers readVouchersHeld(QByteArray bytes)
 {
-    static const TableSpec specs[] = {
+    static const TableLayout layouts[] = {
         {"DataF", {"Tanggal", "VoucherID"}, Shape::Array, false},
         {"DataV", {"Tanggal", "VoucherID"}, Shape::Array, false},
     };
-    Reply reply = readReply(std::move(bytes), specs);
+    Reply reply = readReply(std::move(bytes), layouts);
     return {std::move(reply.table(0)), std::move(reply.table(1)), reply.error()};
 }
 
 ListResult readTransfers(QByteArray reply)
 {
-    static const TableSpec spec{"data",
+    static const TableLayout layout{"data",
                                 {"KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah",
                                  "JmlFree", "SaldoJ", "SaldoF"}};
-    return readList(std::move(reply), spec);
+    return readList(std::move(reply), layout);
 }
 
 ListResult readVoucherRecap(QByteArray reply)
 {
-    static const TableSpec spec{"data",
+    static const TableLayout layout{"data",
                                 {"Dispos", "ProID", "Ket", "Jumlah", "JmlFree", "SaldoJ", "SaldoF"}};
-    return readList(std::move(reply), spec);
+    return readList(std::move(reply), layout);
 }
 
 ListResult readTestResults(QByteArray reply)
 {
-    static const TableSpec spec{"data",
+    static const TableLayout layout{"data",
                                 {"KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil",
                                  "StaBayar", "VoucherID", "TglLahir"}};
-    return readList(std::move(reply), spec);
+    return readList(std::move(reply), layout);
 }
 
 ListResult readTestRecap(QByteArray reply)
 {
-    static const TableSpec spec{"data", {"CabID", "KodeID", "Nama", "Jml", "JFree"}};
-    return readList(std::move(reply), spec);
+    static const TableLayout layout{"data", {"CabID", "KodeID", "Nama", "Jml", "JFree"}};
+    return readList(std::move(reply), layout);
 }
 
 QString readPromoterKey(QByteArray bytes)

@@ -33,10 +33,10 @@ void Reply::throwIfFailed() const
 class ReplyWalker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ReplyWalker>
 {
 public:
-    ReplyWalker(Reply &reply, std::span<const TableSpec> tables,
+    ReplyWalker(Reply &reply, std::span<const TableLayout> tables,
                 std::span<const QByteArrayView> members, QByteArrayView buffer, ReplyEncoding encoding)
         : m_reply(reply)
-        , m_specs(tables)
+        , m_layouts(tables)
         , m_wanted(members)
         , m_buffer(buffer.data())
         , m_bufferEnd(buffer.data() + buffer.size())
@@ -109,8 +109,8 @@ private:
 
     int tableFor(QByteArrayView key) const
     {
-        for (std::size_t i = 0; i < m_specs.size(); ++i) {
-            if (m_specs[i].key == key)
+        for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+            if (m_layouts[i].key == key)
                 return int(i);
         }
         return -1;
@@ -124,7 +124,7 @@ private:
     int columnFor(QByteArrayView key)
     {
         // Members usually arrive in column order: try the one after the last match first.
-        const auto &columns = m_specs[m_table].columns;
+        const auto &columns = m_layouts[m_table].columns;
         const int n = int(columns.size());
         for (int i = 0; i < n; ++i) {
             const int c = (m_nextColumn + i) % n;
@@ -180,11 +180,11 @@ private:
 
     bool converted(QByteArrayView raw)
     {
-        const TableSpec &spec = m_specs[m_table];
-        if (!spec.convert)
+        const TableLayout &layout = m_layouts[m_table];
+        if (!layout.convert)
             return true;
         try {
-            spec.convert(m_reply.m_tables[m_table], m_row, m_column, raw);
+            layout.convert(m_reply.m_tables[m_table], m_row, m_column, raw);
             return true;
         } catch (const KorvanError &e) {
             m_reply.m_error = e;
@@ -203,8 +203,8 @@ private:
             return true;
         case State::Top:
             if (m_topTable >= 0) {
-                const TableSpec &spec = m_specs[m_topTable];
-                if (object != (spec.shape == TableSpec::Shape::Object))
+                const TableLayout &layout = m_layouts[m_topTable];
+                if (object != (layout.shape == TableLayout::Shape::Object))
                     return fail(shapeMessage());
                 m_table = m_topTable;
                 m_reply.m_seen[m_table] = true;
@@ -286,7 +286,7 @@ private:
 
     QString shapeMessage() const
     {
-        const bool object = m_specs[m_topTable].shape == TableSpec::Shape::Object;
+        const bool object = m_layouts[m_topTable].shape == TableLayout::Shape::Object;
         return QStringLiteral("Member \"%1\" bukan %2").arg(topName(), object ? "objek" : "array");
     }
 
@@ -296,7 +296,7 @@ private:
     }
 
     Reply &m_reply;
-    std::span<const TableSpec> m_specs;
+    std::span<const TableLayout> m_layouts;
     std::span<const QByteArrayView> m_wanted;
     const char *m_buffer;
     const char *m_bufferEnd;
@@ -321,12 +321,12 @@ private:
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
 };
 
-Reply readReply(QByteArray bytes, std::span<const TableSpec> tables,
+Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,
                 std::span<const QByteArrayView> members)
 {
     Reply reply;
-    for (const TableSpec &spec : tables) {
-        reply.m_tables.emplace_back(int(spec.columns.size()));
+    for (const TableLayout &layout : tables) {
+        reply.m_tables.emplace_back(int(layout.columns.size()));
         // About one record per 300 bytes of a big list; squeezed to size after the walk.
         if (tables.size() == 1)
             reply.m_tables.back().reserveRows(int(bytes.size() / 300));

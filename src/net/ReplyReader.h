@@ -14,7 +14,7 @@
 // Which records of a reply a screen reads: the top-level member that holds them and the member
 // name behind each column. Member names match exactly, with case; other members are ignored and a
 // missing one leaves its cell empty.
-struct TableSpec
+struct TableLayout
 {
     enum class Shape { Array, Object }; // Object: the member holds one record (the login)
 
@@ -47,7 +47,7 @@ public:
 
 private:
     friend class ReplyWalker;
-    friend Reply readReply(QByteArray, std::span<const TableSpec>, std::span<const QByteArrayView>);
+    friend Reply readReply(QByteArray, std::span<const TableLayout>, std::span<const QByteArrayView>);
     std::vector<RowSet> m_tables;
     std::vector<bool> m_seen;
     std::vector<std::pair<QByteArray, QString>> m_members;
@@ -55,5 +55,5 @@ private:
 };
 
 // Reads `bytes` (taken over and parsed in place) for the given tables and top-level members.
-Reply readReply(QByteArray bytes, std::span<const TableSpec> tables,
+Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,
                 std::span<const QByteArrayView> members = {});

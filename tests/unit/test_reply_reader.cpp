@@ -7,13 +7,13 @@
 
 namespace {
 
-const TableSpec people{"data", {"KodeID", "Nama", "Area"}};
+const TableLayout people{"data", {"KodeID", "Nama", "Area"}};
 
-Reply read(const char *json, const TableSpec &spec = people,
+Reply read(const char *json, const TableLayout &layout = people,
            std::initializer_list<QByteArrayView> members = {})
 {
     std::vector<QByteArrayView> wanted(members);
-    return readReply(QByteArray(json), {&spec, 1}, wanted);
+    return readReply(QByteArray(json), {&layout, 1}, wanted);
 }
 
 QStringList row(const RowSet &rows, int r)
