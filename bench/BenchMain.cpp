@@ -13,7 +13,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
+            if (run.aggregate_name == "median"
+                || (run.run_type == Run::RT_Iteration
+                    && !medians.count(run.run_name.function_name)))
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
@@ -31,7 +33,7 @@ std::map<std::string, double> runBenchmarks(int argc, char **argv)
 }
 
 void printRatio(const std::map<std::string, double> &times, const std::string &what,
-                const std::string &baseline, double target)
+    const std::string &baseline, double target)
 {
     const auto a = times.find(what);
     const auto b = times.find(baseline);
@@ -39,5 +41,5 @@ void printRatio(const std::map<std::string, double> &times, const std::string &w
         return;
     const double ratio = a->second / b->second;
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= %.2fx) %s\n", what.c_str(),
-                baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
+        baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
 }

@@ -9,4 +9,4 @@
 // print its figures as ratios against a baseline measured in the same run.
 std::map<std::string, double> runBenchmarks(int argc, char **argv);
 void printRatio(const std::map<std::string, double> &times, const std::string &what,
-                const std::string &baseline, double target);
+    const std::string &baseline, double target);

@@ -45,13 +45,14 @@ void ReplyToRows(benchmark::State &state)
         state.ResumeTiming();
         api::ListResult list = api::readPromoters(std::move(body));
         benchmark::DoNotOptimize(list.rows.rowCount());
-        state.counters["rows_memory_x_reply"] = double(list.rows.memoryUsage()) / double(reply().size());
+        state.counters["rows_memory_x_reply"] =
+            double(list.rows.memoryUsage()) / double(reply().size());
     }
 }
 
 void ReplyToGridModel(benchmark::State &state)
 {
-    StringGridModel model({"Kode ID", "Nama", "Area"}, api::promoter::Count);
+    StringGridModel model({ "Kode ID", "Nama", "Area" }, api::promoter::Count);
     for (auto _ : state) {
         state.PauseTiming();
         QByteArray body(reply().constData(), reply().size());
@@ -63,7 +64,7 @@ void ReplyToGridModel(benchmark::State &state)
 
 struct GridFixture
 {
-    StringGridModel model{{"Kode ID", "Nama", "Area"}, api::promoter::Count};
+    StringGridModel model { { "Kode ID", "Nama", "Area" }, api::promoter::Count };
     std::vector<QString> names;
     GridFixture()
     {
@@ -93,7 +94,8 @@ void BareScan(benchmark::State &state)
 void NarrowDownKeystroke(benchmark::State &state)
 {
     auto &f = GridFixture::instance();
-    f.model.narrowDown(api::promoter::Nama, QStringLiteral("s")); // the first letter builds the index
+    f.model.narrowDown(
+        api::promoter::Nama, QStringLiteral("s")); // the first letter builds the index
     for (auto _ : state) {
         f.model.narrowDown(api::promoter::Nama, QStringLiteral("sit"));
         benchmark::DoNotOptimize(f.model.rowCount());
@@ -105,7 +107,7 @@ void NarrowDownFirstLetter(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        StringGridModel model({"Kode ID", "Nama", "Area"}, api::promoter::Count);
+        StringGridModel model({ "Kode ID", "Nama", "Area" }, api::promoter::Count);
         model.setRows(GridFixture::instance().model.rows());
         state.ResumeTiming();
         model.narrowDown(api::promoter::Nama, QStringLiteral("s"));
@@ -131,8 +133,14 @@ BENCHMARK(RapidJsonDom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 BENCHMARK(ReplyToRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ReplyToGridModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BareScan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(NarrowDownKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(NarrowDownFirstLetter)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(NarrowDownKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(NarrowDownFirstLetter)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 BENCHMARK(HeaderClickSort)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
@@ -146,6 +154,6 @@ int main(int argc, char **argv)
     if (t.count("NarrowDownKeystroke"))
         std::printf("keystroke %.1f ms (target <= max(30 ms, 5x bare scan)), first letter %.1f ms, "
                     "sort %.1f ms (target <= 100 ms)\n",
-                    t.at("NarrowDownKeystroke"), t.at("NarrowDownFirstLetter"), t.at("HeaderClickSort"));
+            t.at("NarrowDownKeystroke"), t.at("NarrowDownFirstLetter"), t.at("HeaderClickSort"));
     return 0;
 }

@@ -55,7 +55,7 @@ double medianStartMs(const char *self, const char *mode, int runs)
         start.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
-        start.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode)});
+        start.start(QString::fromLocal8Bit(self), { QString::fromLatin1(mode) });
         start.waitForFinished();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -70,15 +70,17 @@ int main(int argc, char **argv)
     if (argc > 1 && (!std::strcmp(argv[1], "main") || !std::strcmp(argv[1], "bare")))
         return runOnce(argc, argv, !std::strcmp(argv[1], "main"));
 
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QCoreApplication app(argc, argv);
     const int runs = 11;
     medianStartMs(argv[0], "bare", 2); // warm the file cache
     const double bare = medianStartMs(argv[0], "bare", runs);
     const double main = medianStartMs(argv[0], "main", runs);
-    std::printf("cold start to first paint, median of %d: main window %.1f ms, bare window %.1f ms\n",
-                runs, main, bare);
+    std::printf(
+        "cold start to first paint, median of %d: main window %.1f ms, bare window %.1f ms\n", runs,
+        main, bare);
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= 1.50x) %s\n", "MainWindowStart",
-                "BareWindowStart", main / bare, main / bare <= 1.5 ? "ok" : "OVER");
+        "BareWindowStart", main / bare, main / bare <= 1.5 ? "ok" : "OVER");
     return 0;
 }

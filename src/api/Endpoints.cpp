@@ -38,12 +38,12 @@ QString pathDate(QDate date)
 
 QString loginUrl(const QString &base, const QString &user, const QString &pass)
 {
-    return base + "userGet/login/" + segments({pathParam(user), pathParam(pass), "CABANG"});
+    return base + "userGet/login/" + segments({ pathParam(user), pathParam(pass), "CABANG" });
 }
 
 QString updUserPassUrl(const QString &base, const QString &user, const QString &pass)
 {
-    return base + "userGet/updUserPass/" + segments({pathParam(user), pathParam(pass)});
+    return base + "userGet/updUserPass/" + segments({ pathParam(user), pathParam(pass) });
 }
 
 QString cekServerUrl(const QString &base)
@@ -104,7 +104,7 @@ QString vouchersHeldUrl(const QString &base, const QString &code)
 QString promoterTransfersUrl(const QString &base, const QString &code, QDate from, QDate to)
 {
     return base + "voucherGet/voucCabang/Pro/"
-        + segments({pathParam(code), pathDate(from), pathDate(to), "1"});
+        + segments({ pathParam(code), pathDate(from), pathDate(to), "1" });
 }
 
 QString promoterKeyUrl(const QString &base, const QString &code)
@@ -114,31 +114,34 @@ QString promoterKeyUrl(const QString &base, const QString &code)
 
 QString branchTransfersUrl(const QString &server, const QString &branch, QDate from, QDate to)
 {
-    return absolute(server, 9902, "/hasil/repVoucherCab/"
-                        + segments({pathParam(branch), pathDate(from), pathDate(to), "1"}));
+    return absolute(server, 9902,
+        "/hasil/repVoucherCab/"
+            + segments({ pathParam(branch), pathDate(from), pathDate(to), "1" }));
 }
 
 QString branchVoucherRecapUrl(const QString &server, const QString &branch, QDate from, QDate to)
 {
-    return absolute(server, 9902, "/hasil/rekVoucherCab/"
-                        + segments({pathParam(branch), pathDate(from), pathDate(to), "1"}));
+    return absolute(server, 9902,
+        "/hasil/rekVoucherCab/"
+            + segments({ pathParam(branch), pathDate(from), pathDate(to), "1" }));
 }
 
 QString promoterTestResultsUrl(const QString &base, QDate from, QDate to, const QString &code)
 {
-    return base + "print/repHasPro/1/" + segments({pathDate(from), pathDate(to), pathParam(code)});
+    return base + "print/repHasPro/1/"
+        + segments({ pathDate(from), pathDate(to), pathParam(code) });
 }
 
 QString branchTestResultsUrl(const QString &base, const QString &branch, QDate from, QDate to)
 {
     return base + "printCab/repHasAll/"
-        + segments({pathParam(branch), "1", pathDate(from), pathDate(to)});
+        + segments({ pathParam(branch), "1", pathDate(from), pathDate(to) });
 }
 
 QString testRecapUrl(const QString &base, const QString &branch, QDate from, QDate to)
 {
     return base + "printCab/rekHasPro/"
-        + segments({pathParam(branch), "1", pathDate(from), pathDate(to)});
+        + segments({ pathParam(branch), "1", pathDate(from), pathDate(to) });
 }
 
 } // namespace api

@@ -11,15 +11,15 @@ using Shape = TableLayout::Shape;
 
 ListResult readList(QByteArray bytes, const TableLayout &layout)
 {
-    Reply reply = readReply(std::move(bytes), {&layout, 1});
-    return {std::move(reply.table(0)), reply.error()};
+    Reply reply = readReply(std::move(bytes), { &layout, 1 });
+    return { std::move(reply.table(0)), reply.error() };
 }
 
 bool isCanonicalDate(QByteArrayView raw)
 {
     if (raw.size() != 10 || raw[4] != '-' || raw[7] != '-')
         return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
         if (raw[i] < '0' || raw[i] > '9')
             return false;
     }
@@ -45,50 +45,48 @@ QString required(const Reply &reply, QByteArrayView key)
 
 ListResult readPromoters(QByteArray reply)
 {
-    static const TableLayout layout{"data",
-                                {"KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga",
-                                 "Propinsi", "Status", "Sub", "Aktif", "Masa", "Kelamin", "TglLahir"},
-                                Shape::Array, true,
-                                [](RowSet &rows, int row, int column, QByteArrayView raw) {
-                                    if (column == promoter::TglLahir)
-                                        normaliseDate(rows, row, column, raw);
-                                }};
+    static const TableLayout layout { "data",
+        { "KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga", "Propinsi", "Status",
+            "Sub", "Aktif", "Masa", "Kelamin", "TglLahir" },
+        Shape::Array, true, [](RowSet &rows, int row, int column, QByteArrayView raw) {
+            if (column == promoter::TglLahir)
+                normaliseDate(rows, row, column, raw);
+        } };
     return readList(std::move(reply), layout);
 }
 
 ListResult readPromoterPicks(QByteArray reply)
 {
-    static const TableLayout layout{"data", {"KodeID", "Nama", "Area"}};
+    static const TableLayout layout { "data", { "KodeID", "Nama", "Area" } };
     return readList(std::move(reply), layout);
 }
 
 LoginReply readLogin(QByteArray bytes)
 {
-    static const TableLayout layout{"data",
-                                {"Userid", "Passid", "Nama", "Promid", "Bagian", "Status"},
-                                Shape::Object};
-    const Reply reply = readReply(std::move(bytes), {&layout, 1});
-    LoginReply login{{}, reply.error()};
+    static const TableLayout layout { "data",
+        { "Userid", "Passid", "Nama", "Promid", "Bagian", "Status" }, Shape::Object };
+    const Reply reply = readReply(std::move(bytes), { &layout, 1 });
+    LoginReply login { {}, reply.error() };
     const RowSet &rows = reply.table(0);
     if (rows.rowCount() == 0)
         return login;
     auto field = [&](int column) {
         return rows.hasValue(0, column) ? std::optional(rows.cell(0, column)) : std::nullopt;
     };
-    login.fields = {field(0), field(1), field(2), field(3), field(4), field(5)};
+    login.fields = { field(0), field(1), field(2), field(3), field(4), field(5) };
     return login;
 }
 
 QString readStatus(QByteArray bytes, QByteArrayView key)
 {
-    return required(readReply(std::move(bytes), {}, {&key, 1}), key);
+    return required(readReply(std::move(bytes), {}, { &key, 1 }), key);
 }
 
 BranchBalance readBranchBalance(QByteArray bytes)
 {
-    static const TableLayout layout{"data", {"Nama", "Pemilik"}};
-    static const QByteArrayView totals[] = {"totalV", "totalF"};
-    const Reply reply = readReply(std::move(bytes), {&layout, 1}, totals);
+    static const TableLayout layout { "data", { "Nama", "Pemilik" } };
+    static const QByteArrayView totals[] = { "totalV", "totalF" };
+    const Reply reply = readReply(std::move(bytes), { &layout, 1 }, totals);
     BranchBalance balance;
     const RowSet &rows = reply.table(0);
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -108,25 +106,25 @@ BranchBalance readBranchBalance(QByteArray bytes)
 
 VoucherTotals readPromoterBalance(QByteArray bytes)
 {
-    static const QByteArrayView totals[] = {"totalV", "totalF"};
+    static const QByteArrayView totals[] = { "totalV", "totalF" };
     const Reply reply = readReply(std::move(bytes), {}, totals);
-    return {required(reply, "totalV"), required(reply, "totalF")};
+    return { required(reply, "totalV"), required(reply, "totalF") };
 }
 
 ListResult readRegions(QByteArray reply)
 {
-    static const TableLayout layout{"data", {"Id", "Nama"}};
+    static const TableLayout layout { "data", { "Id", "Nama" } };
     return readList(std::move(reply), layout);
 }
 
 TopTen readTopTen(QByteArray bytes)
 {
     static const TableLayout layouts[] = {
-        {"dataPro", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
-        {"dataCab", {"KodeID", "Nama", "Jml"}, Shape::Array, false},
+        { "dataPro", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
+        { "dataCab", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
     };
     static constexpr QByteArrayView pesan("Pesan");
-    Reply reply = readReply(std::move(bytes), layouts, {&pesan, 1});
+    Reply reply = readReply(std::move(bytes), layouts, { &pesan, 1 });
     TopTen top;
     top.pesan = reply.member(pesan).value_or(QString());
     top.promoters = std::move(reply.table(0));
@@ -139,53 +137,53 @@ TopTen readTopTen(QByteArray bytes)
 
 ListResult readBranchTopTen(QByteArray reply)
 {
-    static const TableLayout layout{"dataRes", {"KodeID", "Nama", "Jml", "Ke"}};
+    static const TableLayout layout { "dataRes", { "KodeID", "Nama", "Jml", "Ke" } };
     return readList(std::move(reply), layout);
 }
 
 HeldVouchers readVouchersHeld(QByteArray bytes)
 {
     static const TableLayout layouts[] = {
-        {"DataF", {"Tanggal", "VoucherID"}, Shape::Array, false},
-        {"DataV", {"Tanggal", "VoucherID"}, Shape::Array, false},
+        { "DataF", { "Tanggal", "VoucherID" }, Shape::Array, false },
+        { "DataV", { "Tanggal", "VoucherID" }, Shape::Array, false },
     };
     Reply reply = readReply(std::move(bytes), layouts);
-    return {std::move(reply.table(0)), std::move(reply.table(1)), reply.error()};
+    return { std::move(reply.table(0)), std::move(reply.table(1)), reply.error() };
 }
 
 ListResult readTransfers(QByteArray reply)
 {
-    static const TableLayout layout{"data",
-                                {"KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah",
-                                 "JmlFree", "SaldoJ", "SaldoF"}};
+    static const TableLayout layout { "data",
+        { "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree", "SaldoJ",
+            "SaldoF" } };
     return readList(std::move(reply), layout);
 }
 
 ListResult readVoucherRecap(QByteArray reply)
 {
-    static const TableLayout layout{"data",
-                                {"Dispos", "ProID", "Ket", "Jumlah", "JmlFree", "SaldoJ", "SaldoF"}};
+    static const TableLayout layout { "data",
+        { "Dispos", "ProID", "Ket", "Jumlah", "JmlFree", "SaldoJ", "SaldoF" } };
     return readList(std::move(reply), layout);
 }
 
 ListResult readTestResults(QByteArray reply)
 {
-    static const TableLayout layout{"data",
-                                {"KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil",
-                                 "StaBayar", "VoucherID", "TglLahir"}};
+    static const TableLayout layout { "data",
+        { "KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil", "StaBayar", "VoucherID",
+            "TglLahir" } };
     return readList(std::move(reply), layout);
 }
 
 ListResult readTestRecap(QByteArray reply)
 {
-    static const TableLayout layout{"data", {"CabID", "KodeID", "Nama", "Jml", "JFree"}};
+    static const TableLayout layout { "data", { "CabID", "KodeID", "Nama", "Jml", "JFree" } };
     return readList(std::move(reply), layout);
 }
 
 QString readPromoterKey(QByteArray bytes)
 {
     static constexpr QByteArrayView data("Data");
-    return required(readReply(std::move(bytes), {}, {&data, 1}), data);
+    return required(readReply(std::move(bytes), {}, { &data, 1 }), data);
 }
 
 } // namespace api

@@ -21,8 +21,24 @@ struct ListResult
 
 // Branch promoters: all fourteen members (main window) or the first three (picker).
 namespace promoter {
-enum Column { KodeID, Nama, Area, Pemilik, Phone, Email, Lembaga, Propinsi, Status, Sub, Aktif,
-              Masa, Kelamin, TglLahir, Count };
+enum Column
+{
+    KodeID,
+    Nama,
+    Area,
+    Pemilik,
+    Phone,
+    Email,
+    Lembaga,
+    Propinsi,
+    Status,
+    Sub,
+    Aktif,
+    Masa,
+    Kelamin,
+    TglLahir,
+    Count
+};
 }
 // TglLahir, when not empty, is stored as "yyyy-mm-dd"; one that does not convert stops the reading.
 ListResult readPromoters(QByteArray reply);
@@ -61,19 +77,31 @@ VoucherTotals readPromoterBalance(QByteArray reply);
 
 // Provinces and cities.
 namespace region {
-enum Column { Id, Nama, Count };
+enum Column
+{
+    Id,
+    Nama,
+    Count
+};
 }
 ListResult readRegions(QByteArray reply);
 
 // Top ten: "Pesan" ("NO": nothing to show), the best promoters and the best branches.
 namespace topten {
-enum Column { KodeID, Nama, Jml, Ke, Count };
+enum Column
+{
+    KodeID,
+    Nama,
+    Jml,
+    Ke,
+    Count
+};
 }
 struct TopTen
 {
     QString pesan;
-    RowSet promoters{topten::Ke};
-    RowSet branches{topten::Ke};
+    RowSet promoters { topten::Ke };
+    RowSet branches { topten::Ke };
     std::optional<KorvanError> error;
 };
 TopTen readTopTen(QByteArray reply);
@@ -81,37 +109,85 @@ ListResult readBranchTopTen(QByteArray reply); // "dataRes", with "Ke"
 
 // Vouchers still held by the branch or a promoter; either list may be missing.
 namespace held {
-enum Column { Tanggal, VoucherID, Count };
+enum Column
+{
+    Tanggal,
+    VoucherID,
+    Count
+};
 }
 struct HeldVouchers
 {
-    RowSet free{held::Count};
-    RowSet paid{held::Count};
+    RowSet free { held::Count };
+    RowSet paid { held::Count };
     std::optional<KorvanError> error;
 };
 HeldVouchers readVouchersHeld(QByteArray reply);
 
 // Voucher transfers of a promoter or of the branch.
 namespace transfer {
-enum Column { KodeID, Tanggal, CabID, ProID, Dispos, Ket, Jumlah, JmlFree, SaldoJ, SaldoF, Count };
+enum Column
+{
+    KodeID,
+    Tanggal,
+    CabID,
+    ProID,
+    Dispos,
+    Ket,
+    Jumlah,
+    JmlFree,
+    SaldoJ,
+    SaldoF,
+    Count
+};
 }
 ListResult readTransfers(QByteArray reply);
 
 // Voucher recap of the branch.
 namespace recap {
-enum Column { Dispos, ProID, Ket, Jumlah, JmlFree, SaldoJ, SaldoF, Count };
+enum Column
+{
+    Dispos,
+    ProID,
+    Ket,
+    Jumlah,
+    JmlFree,
+    SaldoJ,
+    SaldoF,
+    Count
+};
 }
 ListResult readVoucherRecap(QByteArray reply);
 
 // Test results of one promoter or of the branch.
 namespace result {
-enum Column { KodeID, Nama, Instansi, Phone, Email, KetHasil, StaBayar, VoucherID, TglLahir, Count };
+enum Column
+{
+    KodeID,
+    Nama,
+    Instansi,
+    Phone,
+    Email,
+    KetHasil,
+    StaBayar,
+    VoucherID,
+    TglLahir,
+    Count
+};
 }
 ListResult readTestResults(QByteArray reply);
 
 // Test recap per promoter; "Jml" and "JFree" may be null.
 namespace testrecap {
-enum Column { CabID, KodeID, Nama, Jml, JFree, Count };
+enum Column
+{
+    CabID,
+    KodeID,
+    Nama,
+    Jml,
+    JFree,
+    Count
+};
 }
 ListResult readTestRecap(QByteArray reply);
 

@@ -20,31 +20,31 @@ void TfMainForm::connectActions()
     // Entries without a run step open windows that are not part of this build yet; their
     // controls stay disabled.
     const Entry table[] = {
-        {"AdvGlassButton2", "fEntVoucher", {}},
-        {"AdvGlassButton1", "fSaldo", {}},
-        {"AdvGlassButton3", "fSaldoPro", {}},
-        {"AdvGlassButton4", "fUsPro", {}},
-        {"AdvGlassButton9", "fTranVoucher", {}},
-        {"btnTopTen", "fSelTopTen", {}},
-        {"btnSave", nullptr, {}},         // edit mode
-        {"AdvGlassButton7", nullptr, {}}, // save the edit
-        {"AdvGlassButton8", nullptr, {}}, // cancel the edit
-        {"AdvGlassButton5", "fSelKota", {}},
-        {"AdvGlassButton6", "fSelKota", {}},
-        {"changePasswordAction", "fUpdLogin", {}},
-        {"cetakHasilTesAction", "fRptTesDet", {}},
-        {"reportTranVoucherAction", "fRptVoucher", {}},
-        {"rekapHasilTesAction", "fRptTesRek", {}},
-        {"rekapTranVoucherAction", "fRekVoucher", {}},
-        {"cekUpdateAction", nullptr, {}}, // update wizard
-        {"setIpButton", "fSetIP", {}},
-        {"setUserIdButton", nullptr, {}},
-        {"minimizeButton", nullptr, [this] { showMinimized(); }},
-        {"signOutButton", nullptr, [this] { close(); }},
-        {"cmdExit", nullptr, [this] { close(); }},
-        {"refreshButton", nullptr, [this] { Cek_IP(); }},
-        {"cmdLogin", nullptr, [this] { logInOrOut(); }},
-        {"cmdLogin2", nullptr, [this] { logInOrOut(); }},
+        { "AdvGlassButton2", "fEntVoucher", {} },
+        { "AdvGlassButton1", "fSaldo", {} },
+        { "AdvGlassButton3", "fSaldoPro", {} },
+        { "AdvGlassButton4", "fUsPro", {} },
+        { "AdvGlassButton9", "fTranVoucher", {} },
+        { "btnTopTen", "fSelTopTen", {} },
+        { "btnSave", nullptr, {} }, // edit mode
+        { "AdvGlassButton7", nullptr, {} }, // save the edit
+        { "AdvGlassButton8", nullptr, {} }, // cancel the edit
+        { "AdvGlassButton5", "fSelKota", {} },
+        { "AdvGlassButton6", "fSelKota", {} },
+        { "changePasswordAction", "fUpdLogin", {} },
+        { "cetakHasilTesAction", "fRptTesDet", {} },
+        { "reportTranVoucherAction", "fRptVoucher", {} },
+        { "rekapHasilTesAction", "fRptTesRek", {} },
+        { "rekapTranVoucherAction", "fRekVoucher", {} },
+        { "cekUpdateAction", nullptr, {} }, // update wizard
+        { "setIpButton", "fSetIP", {} },
+        { "setUserIdButton", nullptr, {} },
+        { "minimizeButton", nullptr, [this] { showMinimized(); } },
+        { "signOutButton", nullptr, [this] { close(); } },
+        { "cmdExit", nullptr, [this] { close(); } },
+        { "refreshButton", nullptr, [this] { Cek_IP(); } },
+        { "cmdLogin", nullptr, [this] { logInOrOut(); } },
+        { "cmdLogin2", nullptr, [this] { logInOrOut(); } },
     };
     for (const Entry &entry : table) {
         const QString name = QString::fromLatin1(entry.control);
@@ -60,8 +60,9 @@ void TfMainForm::connectActions()
     }
 
     // The window has no frame: these keep it closable and minimisable from the keyboard.
-    for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(QKeySequence::Quit)})
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(QKeySequence::Quit) })
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
-            &QWidget::showMinimized);
+        &QWidget::showMinimized);
 }

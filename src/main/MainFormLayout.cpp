@@ -25,8 +25,7 @@ namespace {
 
 const QColor HeaderBlue(0x1f, 0x4e, 0x79);
 
-template <typename W, typename... Args>
-W *named(const char *name, Args &&...args)
+template <typename W, typename... Args> W *named(const char *name, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)...);
     w->setObjectName(QString::fromLatin1(name));
@@ -103,8 +102,9 @@ QWidget *TfMainForm::buildHeader()
 
     auto *heading = new QLabel(QStringLiteral("Davuveru Ravovi Korvan"));
     ui::setFontLook(heading, 2.0);
-    auto *office = new QLabel(QStringLiteral("Jl. Merdeka No. 17, Bandung 40111\n"
-                                             "www.korvan-fingerprint.id  ·  info@korvan-fingerprint.id"));
+    auto *office =
+        new QLabel(QStringLiteral("Jl. Merdeka No. 17, Bandung 40111\n"
+                                  "www.korvan-fingerprint.id  ·  info@korvan-fingerprint.id"));
     auto *titleBox = new QVBoxLayout;
     titleBox->addWidget(heading);
     titleBox->addWidget(office);
@@ -243,8 +243,10 @@ void TfMainForm::buildTransactionPanel(QWidget *parent)
     auto *editButtons = new QHBoxLayout(pnEdit);
     editButtons->setContentsMargins(0, 0, 0, 0);
     editButtons->addWidget(named<QPushButton>("btnSave", QStringLiteral("&Edit Promotor")));
-    editButtons->addWidget(named<QPushButton>("AdvGlassButton2", QStringLiteral("&Transaksi Voucher")));
-    editButtons->addWidget(named<QPushButton>("AdvGlassButton1", QStringLiteral("&View Voucher Cabang")));
+    editButtons->addWidget(
+        named<QPushButton>("AdvGlassButton2", QStringLiteral("&Transaksi Voucher")));
+    editButtons->addWidget(
+        named<QPushButton>("AdvGlassButton1", QStringLiteral("&View Voucher Cabang")));
 
     pnSave = named<QWidget>("pnSave");
     auto *saveButtons = new QHBoxLayout(pnSave);
@@ -253,9 +255,11 @@ void TfMainForm::buildTransactionPanel(QWidget *parent)
     saveButtons->addWidget(named<QPushButton>("AdvGlassButton8", QStringLiteral("&Cancel")));
 
     auto *views = new QHBoxLayout;
-    views->addWidget(named<QPushButton>("AdvGlassButton3", QStringLiteral("&View Voucher Promotor")));
+    views->addWidget(
+        named<QPushButton>("AdvGlassButton3", QStringLiteral("&View Voucher Promotor")));
     views->addWidget(named<QPushButton>("AdvGlassButton4", QStringLiteral("&View Key Promotor")));
-    views->addWidget(named<QPushButton>("AdvGlassButton9", QStringLiteral("&View Transaksi Voucher")));
+    views->addWidget(
+        named<QPushButton>("AdvGlassButton9", QStringLiteral("&View Transaksi Voucher")));
 
     auto *right = new QVBoxLayout;
     right->addWidget(buildEditPanel(), 1);
@@ -276,11 +280,11 @@ QWidget *TfMainForm::buildListPanel()
     Edit1 = named<QLineEdit>("Edit1");
     Edit2 = named<QLineEdit>("Edit2");
     lblDtRec = valueLabel("lblDtRec", QStringLiteral("0"));
-    asgData = new StringGrid({QStringLiteral("Kode ID"), QStringLiteral("Nama"), QStringLiteral("Area"),
-                              {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-                             14);
+    asgData = new StringGrid({ QStringLiteral("Kode ID"), QStringLiteral("Nama"),
+                                 QStringLiteral("Area"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {} },
+        14);
     asgData->setObjectName(QStringLiteral("asgData"));
-    asgData->setColumnWidths({107, 155, 114}, 64);
+    asgData->setColumnWidths({ 107, 155, 114 }, 64);
     SaldoB = balanceBox("SaldoB");
     SaldoF = balanceBox("SaldoF");
 

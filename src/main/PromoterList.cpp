@@ -108,9 +108,9 @@ void TfMainForm::connectPromoterList()
 {
     // The boxes do not combine: the one changed last decides what shows.
     ui::connectGuarded(Edit1, &QLineEdit::textChanged, this,
-                       [this](const QString &text) { asgData->grid().narrowDown(KodeID, text); });
+        [this](const QString &text) { asgData->grid().narrowDown(KodeID, text); });
     ui::connectGuarded(Edit2, &QLineEdit::textChanged, this,
-                       [this](const QString &text) { asgData->grid().narrowDown(Nama, text); });
+        [this](const QString &text) { asgData->grid().narrowDown(Nama, text); });
     ui::connectGuarded(asgData, &StringGrid::cellClicked, this, [this](int, int row) {
         nRow = row;
         Get_ItemID(row);

@@ -17,14 +17,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 TfMainForm *fMainForm = nullptr;
@@ -102,10 +102,10 @@ void TfMainForm::reportUnwritableFiles()
     if (m_unwritable.isEmpty())
         return;
     ui::showTask(QString::fromLatin1(ui::AppTitle),
-                 QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
-                                "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
-                                "dan pengaturan server tidak tersimpan.")
-                     .arg(QDir::toNativeSeparators(programFolder()), m_unwritable.join(" dan ")));
+        QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
+                       "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
+                       "dan pengaturan server tidak tersimpan.")
+            .arg(QDir::toNativeSeparators(programFolder()), m_unwritable.join(" dan ")));
 }
 
 void TfMainForm::Cek_IP()
@@ -113,7 +113,8 @@ void TfMainForm::Cek_IP()
     if (!fDtModul->Cek_Host())
         m_unwritable << QStringLiteral("BD1.ini");
     const QString kind = JenisKoneksi();
-    if (kind != QLatin1String("Modem") && kind != QLatin1String("LAN") && kind != QLatin1String("Proxy"))
+    if (kind != QLatin1String("Modem") && kind != QLatin1String("LAN")
+        && kind != QLatin1String("Proxy"))
         return;
     lblHost->setText(fDtModul->Host1);
     paint(lblSta, kind, Green);
@@ -137,7 +138,8 @@ void TfMainForm::Buat_User(const QString &user, const QString &name, const QStri
 
 void TfMainForm::Buka_BTN(bool browse)
 {
-    const std::initializer_list<QWidget *> browsing = {pnPesan, pnAtas, pnData, EdKode, EdNama, chkAktif};
+    const std::initializer_list<QWidget *> browsing = { pnPesan, pnAtas, pnData, EdKode, EdNama,
+        chkAktif };
     for (QWidget *w : browsing)
         w->setEnabled(browse);
     pnEdit->setVisible(browse);
@@ -239,10 +241,10 @@ void TfMainForm::layoutContent()
     nTg = pnUtama->height();
     nLb = pnUtama->width();
     pnSub->move(ui::roundHalfEven((nLb - pnSub->width()) / 2.0) + nLeft,
-                ui::roundHalfEven((nTg - pnSub->height()) / 2.0) - 2);
+        ui::roundHalfEven((nTg - pnSub->height()) / 2.0) - 2);
     if (pnMenu) // built after the first paint
         pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
-                     ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
+            ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
 }
 
 void TfMainForm::closeEvent(QCloseEvent *event)

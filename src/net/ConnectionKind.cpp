@@ -13,7 +13,7 @@ std::function<ConnectionState()> &stateSource()
 
 bool proxyInEnvironment()
 {
-    for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
+    for (const char *name : { "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY" }) {
         if (!qEnvironmentVariableIsEmpty(name))
             return true;
     }

@@ -25,19 +25,26 @@ private:
 // The server could not be reached, did not answer in time, or answered with an error status.
 struct HttpError : KorvanError
 {
-    explicit HttpError(const QString &message) : KorvanError(QStringLiteral("HttpError"), message) { }
+    explicit HttpError(const QString &message)
+        : KorvanError(QStringLiteral("HttpError"), message)
+    {
+    }
 };
 
 // The reply is not JSON.
 struct JsonError : KorvanError
 {
-    explicit JsonError(const QString &message) : KorvanError(QStringLiteral("JsonError"), message) { }
+    explicit JsonError(const QString &message)
+        : KorvanError(QStringLiteral("JsonError"), message)
+    {
+    }
 };
 
 // The reply is JSON but not of the shape the screen reads (a member missing or of another kind).
 struct ReplyError : KorvanError
 {
-    explicit ReplyError(const QString &message) : KorvanError(QStringLiteral("ReplyError"), message)
+    explicit ReplyError(const QString &message)
+        : KorvanError(QStringLiteral("ReplyError"), message)
     {
     }
 };
@@ -45,7 +52,10 @@ struct ReplyError : KorvanError
 // A date text that does not convert.
 struct DateError : KorvanError
 {
-    explicit DateError(const QString &message) : KorvanError(QStringLiteral("DateError"), message) { }
+    explicit DateError(const QString &message)
+        : KorvanError(QStringLiteral("DateError"), message)
+    {
+    }
 };
 
 // The local staging database failed.

@@ -4,8 +4,8 @@
 #include "net/ReplyReader.h"
 #include "net/TextCodec.h"
 
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,7 +20,7 @@
 
 namespace {
 
-std::chrono::milliseconds requestTimeout{30000};
+std::chrono::milliseconds requestTimeout { 30000 };
 
 class WaitCursor
 {
@@ -71,8 +71,10 @@ HttpError failure(QNetworkReply &reply, const QUrl &url)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
-        const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return HttpError(QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
+        const QString reason =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return HttpError(
+            QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
     }
     if (reply.error() == QNetworkReply::OperationCanceledError
         || reply.error() == QNetworkReply::TimeoutError) {
@@ -89,16 +91,17 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     const QUrl url(aURL);
     QNetworkRequest request(url);
     request.setTransferTimeout(int(requestTimeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setHeader(
+            QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*"));
     }
 
     WaitCursor wait;
-    std::unique_ptr<QNetworkReply> reply(postBody ? manager().post(request, *postBody)
-                                                  : manager().get(request));
+    std::unique_ptr<QNetworkReply> reply(
+        postBody ? manager().post(request, *postBody) : manager().get(request));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
@@ -107,7 +110,7 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
         throw failure(*reply, url);
-    return {reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+    return { reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() };
 }
 
 } // namespace
@@ -146,7 +149,7 @@ QString GetStaStr(const QString &aURL)
 {
     static constexpr QByteArrayView pesan("Pesan");
     try {
-        const Reply reply = readReply(GetUrlContent(aURL).toUtf8(), {}, {&pesan, 1});
+        const Reply reply = readReply(GetUrlContent(aURL).toUtf8(), {}, { &pesan, 1 });
         reply.throwIfFailed();
         return reply.requireMember(pesan);
     } catch (const std::exception &) {
@@ -172,7 +175,7 @@ QByteArray jsonObjectText(const JsonMembers &members)
 QString KirimData(const QString &aURL, const JsonMembers &members, QByteArrayView statusKey)
 {
     const QByteArray body = jsonObjectText(members);
-    const Reply reply = readReply(send(aURL, &body).body, {}, {&statusKey, 1});
+    const Reply reply = readReply(send(aURL, &body).body, {}, { &statusKey, 1 });
     reply.throwIfFailed();
     return reply.requireMember(statusKey);
 }

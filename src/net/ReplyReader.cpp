@@ -18,8 +18,8 @@ QString Reply::requireMember(QByteArrayView key) const
 {
     if (auto text = member(key))
         return *text;
-    throw ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
-                         .arg(QString::fromUtf8(key)));
+    throw ReplyError(
+        QStringLiteral("Balasan server tidak memuat member \"%1\"").arg(QString::fromUtf8(key)));
 }
 
 void Reply::throwIfFailed() const
@@ -34,7 +34,7 @@ class ReplyWalker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Reply
 {
 public:
     ReplyWalker(Reply &reply, std::span<const TableLayout> tables,
-                std::span<const QByteArrayView> members, QByteArrayView buffer, ReplyEncoding encoding)
+        std::span<const QByteArrayView> members, QByteArrayView buffer, ReplyEncoding encoding)
         : m_reply(reply)
         , m_layouts(tables)
         , m_wanted(members)
@@ -45,18 +45,19 @@ public:
     }
 
     // Literals are not in the buffer as text of their own; their (rare) cells hold own texts.
-    bool Null() { return scalar({"null", 4}, rapidjson::kNullType); }
+    bool Null() { return scalar({ "null", 4 }, rapidjson::kNullType); }
     bool Bool(bool b)
     {
-        return b ? scalar({"true", 4}, rapidjson::kTrueType) : scalar({"false", 5}, rapidjson::kFalseType);
+        return b ? scalar({ "true", 4 }, rapidjson::kTrueType)
+                 : scalar({ "false", 5 }, rapidjson::kFalseType);
     }
     bool RawNumber(const char *str, rapidjson::SizeType length, bool)
     {
-        return scalar({str, length}, rapidjson::kNumberType);
+        return scalar({ str, length }, rapidjson::kNumberType);
     }
     bool String(const char *str, rapidjson::SizeType length, bool)
     {
-        return scalar({str, length}, rapidjson::kStringType);
+        return scalar({ str, length }, rapidjson::kStringType);
     }
     bool Key(const char *str, rapidjson::SizeType length, bool)
     {
@@ -103,7 +104,15 @@ public:
     }
 
 private:
-    enum class State { BeforeRoot, Top, InArray, InRow, Nested, Done };
+    enum class State
+    {
+        BeforeRoot,
+        Top,
+        InArray,
+        InRow,
+        Nested,
+        Done
+    };
 
     bool inBuffer(QByteArrayView v) const { return v.data() >= m_buffer && v.data() < m_bufferEnd; }
 
@@ -161,8 +170,8 @@ private:
             if (m_column < 0)
                 return true;
             if (inBuffer(value) && value.size() < RowSet::MaxSlice)
-                m_reply.m_tables[m_table].setSlice(m_row, m_column, std::uint32_t(value.data() - m_buffer),
-                                                   std::uint32_t(value.size()));
+                m_reply.m_tables[m_table].setSlice(m_row, m_column,
+                    std::uint32_t(value.data() - m_buffer), std::uint32_t(value.size()));
             else
                 m_reply.m_tables[m_table].setCell(m_row, m_column, decodeText(value, m_encoding));
             return converted(value);
@@ -258,8 +267,7 @@ private:
         return type == rapidjson::kObjectType ? m_writer.StartObject() : m_writer.StartArray();
     }
 
-    template <typename End>
-    bool endNested(End end)
+    template <typename End> bool endNested(End end)
     {
         if (m_capture && !end())
             return false;
@@ -292,7 +300,9 @@ private:
 
     QString elementMessage() const
     {
-        return QStringLiteral("Elemen ke-%1 dari \"%2\" bukan objek").arg(m_element + 1).arg(topName());
+        return QStringLiteral("Elemen ke-%1 dari \"%2\" bukan objek")
+            .arg(m_element + 1)
+            .arg(topName());
     }
 
     Reply &m_reply;
@@ -321,8 +331,8 @@ private:
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
 };
 
-Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,
-                std::span<const QByteArrayView> members)
+Reply readReply(
+    QByteArray bytes, std::span<const TableLayout> tables, std::span<const QByteArrayView> members)
 {
     Reply reply;
     for (const TableLayout &layout : tables) {
@@ -340,19 +350,22 @@ Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,
     ReplyWalker walker(reply, tables, members, QByteArrayView(buffer, bytes.size()), encoding);
     rapidjson::InsituStringStream stream(buffer);
     rapidjson::Reader reader;
-    const auto result = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(
-        stream, walker);
+    const auto result =
+        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(
+            stream, walker);
 
     if (result.IsError() && !reply.m_error) {
-        reply.m_error = JsonError(QStringLiteral("JSON tidak valid pada posisi %1: %2")
-                                      .arg(result.Offset())
-                                      .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code()))));
+        reply.m_error =
+            JsonError(QStringLiteral("JSON tidak valid pada posisi %1: %2")
+                          .arg(result.Offset())
+                          .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code()))));
     }
     if (!reply.m_error) {
         for (std::size_t i = 0; i < tables.size(); ++i) {
             if (tables[i].required && !reply.m_seen[i]) {
-                reply.m_error = ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
-                                               .arg(QString::fromUtf8(tables[i].key)));
+                reply.m_error =
+                    ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
+                                   .arg(QString::fromUtf8(tables[i].key)));
                 break;
             }
         }

@@ -16,7 +16,11 @@
 // missing one leaves its cell empty.
 struct TableLayout
 {
-    enum class Shape { Array, Object }; // Object: the member holds one record (the login)
+    enum class Shape
+    {
+        Array,
+        Object
+    }; // Object: the member holds one record (the login)
 
     QByteArrayView key;
     std::vector<QByteArrayView> columns;
@@ -47,7 +51,8 @@ public:
 
 private:
     friend class ReplyWalker;
-    friend Reply readReply(QByteArray, std::span<const TableLayout>, std::span<const QByteArrayView>);
+    friend Reply readReply(
+        QByteArray, std::span<const TableLayout>, std::span<const QByteArrayView>);
     std::vector<RowSet> m_tables;
     std::vector<bool> m_seen;
     std::vector<std::pair<QByteArray, QString>> m_members;
@@ -56,4 +61,4 @@ private:
 
 // Reads `bytes` (taken over and parsed in place) for the given tables and top-level members.
 Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,
-                std::span<const QByteArrayView> members = {});
+    std::span<const QByteArrayView> members = {});

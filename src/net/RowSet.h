@@ -61,8 +61,14 @@ private:
     };
 #pragma pack(pop)
 
-    const Cell &at(int row, int column) const { return m_cells[std::size_t(row) * m_columns + column]; }
-    Cell &at(int row, int column) { return m_cells[std::size_t(row) * m_columns + column]; }
+    const Cell &at(int row, int column) const
+    {
+        return m_cells[std::size_t(row) * m_columns + column];
+    }
+    Cell &at(int row, int column)
+    {
+        return m_cells[std::size_t(row) * m_columns + column];
+    }
 
     int m_columns;
     QByteArray m_buffer;

@@ -6,7 +6,11 @@
 // Replies are UTF-8. A reply that is not valid UTF-8 comes from an older server that wrote
 // Windows-1252, which is what such bytes meant on the original platform: it is read that way
 // rather than shown with replacement characters.
-enum class ReplyEncoding { Utf8, Windows1252 };
+enum class ReplyEncoding
+{
+    Utf8,
+    Windows1252
+};
 
 bool isValidUtf8(QByteArrayView bytes);
 ReplyEncoding detectEncoding(QByteArrayView bytes);

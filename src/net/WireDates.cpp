@@ -6,14 +6,16 @@
 
 QDateTime wireToDateTime(QStringView text)
 {
-    static const QRegularExpression shape(
-        QStringLiteral(R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})(?: +(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})(?: +(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const auto m = shape.match(text.toString());
     if (m.hasMatch()) {
-        const QDate date(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+        const QDate date(
+            m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
         const QTime time = m.capturedView(4).isEmpty()
             ? QTime(0, 0)
-            : QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
+            : QTime(
+                m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
         if (date.isValid() && time.isValid())
             return QDateTime(date, time);
     }

@@ -104,7 +104,7 @@ void TfLogin::cmdOKClick()
         return;
     }
     ui::showTask(QString::fromLatin1(ui::AppTitle),
-                 QStringLiteral("User Name/Password Salah, Silakan Login Lagi......!"));
+        QStringLiteral("User Name/Password Salah, Silakan Login Lagi......!"));
     fDtModul->pm_User.clear();
     fDtModul->pm_Pass.clear();
     fDtModul->pm_Nama.clear();
@@ -119,9 +119,12 @@ void TfLogin::Ambil_Dt(const QString &user, const QString &pass)
     const api::LoginReply login = api::readLogin(reply);
     TfDtModul &dt = *fDtModul;
     const std::pair<const std::optional<QString> &, QString &> targets[] = {
-        {login.fields.Userid, dt.pm_User}, {login.fields.Passid, dt.pm_Pass},
-        {login.fields.Nama, dt.pm_Nama},   {login.fields.Promid, dt.pm_Kode},
-        {login.fields.Bagian, dt.pm_Bag},  {login.fields.Status, dt.pm_Sta},
+        { login.fields.Userid, dt.pm_User },
+        { login.fields.Passid, dt.pm_Pass },
+        { login.fields.Nama, dt.pm_Nama },
+        { login.fields.Promid, dt.pm_Kode },
+        { login.fields.Bagian, dt.pm_Bag },
+        { login.fields.Status, dt.pm_Sta },
     };
     for (const auto &[value, target] : targets) {
         if (value)

@@ -12,8 +12,7 @@ namespace ui {
 
 void showFailure(std::exception_ptr failure);
 
-template <typename F>
-void guarded(F &&action) noexcept
+template <typename F> void guarded(F &&action) noexcept
 {
     try {
         std::forward<F>(action)();

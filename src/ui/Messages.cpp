@@ -23,7 +23,7 @@ void show(MessageKind kind, const QString &title, const QString &text)
     }
     QWidget *parent = kind == MessageKind::Centred ? nullptr : QApplication::activeWindow();
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    title, text, QMessageBox::Ok, parent);
+        title, text, QMessageBox::Ok, parent);
     // Texts may carry server data: shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
     // A box waits for the user, so no wait cursor of a running request may hide that.
@@ -32,8 +32,8 @@ void show(MessageKind kind, const QString &title, const QString &text)
         QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     if (kind == MessageKind::Centred) {
         box.adjustSize();
-        box.move(QGuiApplication::primaryScreen()->availableGeometry().center()
-                 - box.rect().center());
+        box.move(
+            QGuiApplication::primaryScreen()->availableGeometry().center() - box.rect().center());
     }
     box.exec();
     if (busy)

@@ -8,11 +8,12 @@
 // shown instead of opening a modal box.
 namespace ui {
 
-enum class MessageKind {
-    Task,        // task-style box with a title and an information icon
+enum class MessageKind
+{
+    Task, // task-style box with a title and an information icon
     Information, // plain information box with an OK button
-    Centred,     // simple box centred on the screen
-    Error,       // what the top-level error guard shows
+    Centred, // simple box centred on the screen
+    Error, // what the top-level error guard shows
 };
 
 inline constexpr auto AppTitle = "Korvan FingerPrint";

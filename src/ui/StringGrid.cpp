@@ -21,16 +21,15 @@ StringGrid::StringGrid(QStringList headers, int valueCount, QWidget *parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        ui::guarded([&] { sortByHeader(column); });
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { ui::guarded([&] { sortByHeader(column); }); });
     connect(this, &QTableView::clicked, this,
-            [this](const QModelIndex &index) { emit cellClicked(index.column(), index.row() + 1); });
+        [this](const QModelIndex &index) { emit cellClicked(index.column(), index.row() + 1); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    emit rowSelected(current.row() + 1);
-            });
+        [this](const QModelIndex &current) {
+            if (current.isValid())
+                emit rowSelected(current.row() + 1);
+        });
 }
 
 void StringGrid::setColumnWidths(std::initializer_list<int> widths, int others)

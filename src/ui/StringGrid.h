@@ -19,7 +19,10 @@ public:
 
     int dataRowCount() const { return m_model.rowCount(); }
     QString cell(int column, int row) const { return m_model.value(row - 1, column); }
-    void setCell(int column, int row, const QString &text) { m_model.setValue(row - 1, column, text); }
+    void setCell(int column, int row, const QString &text)
+    {
+        m_model.setValue(row - 1, column, text);
+    }
 
     void setColumnWidths(std::initializer_list<int> widths, int others);
 

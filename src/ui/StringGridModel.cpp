@@ -70,7 +70,8 @@ void StringGridModel::appendRow(const QStringList &values)
 
 std::size_t StringGridModel::memoryUsage() const
 {
-    std::size_t bytes = m_rows.memoryUsage() + (m_order.capacity() + m_visible.capacity()) * sizeof(int);
+    std::size_t bytes =
+        m_rows.memoryUsage() + (m_order.capacity() + m_visible.capacity()) * sizeof(int);
     for (const auto &[column, f] : m_folded)
         bytes += std::size_t(f.text.capacity()) + f.starts.capacity() * sizeof(std::uint32_t);
     return bytes;
@@ -129,7 +130,8 @@ const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
         if (!m_rows.ownsText(r, column) && isAscii(raw)) {
             const qsizetype at = f.text.size();
             f.text.append(raw);
-            for (char *c = f.text.data() + at, *end = f.text.data() + f.text.size(); c != end; ++c) {
+            for (char *c = f.text.data() + at, *end = f.text.data() + f.text.size(); c != end;
+                 ++c) {
                 if (*c >= 'A' && *c <= 'Z')
                     *c = char(*c + ('a' - 'A'));
             }
@@ -188,10 +190,10 @@ void StringGridModel::sortBy(int column, Qt::SortOrder order)
     const FoldedColumn &f = folded(column);
     if (order == Qt::AscendingOrder) {
         std::stable_sort(m_order.begin(), m_order.end(),
-                         [&f](int a, int b) { return f.at(std::size_t(a)) < f.at(std::size_t(b)); });
+            [&f](int a, int b) { return f.at(std::size_t(a)) < f.at(std::size_t(b)); });
     } else {
         std::stable_sort(m_order.begin(), m_order.end(),
-                         [&f](int a, int b) { return f.at(std::size_t(b)) < f.at(std::size_t(a)); });
+            [&f](int a, int b) { return f.at(std::size_t(b)) < f.at(std::size_t(a)); });
     }
     rebuildVisible();
     endResetModel();

@@ -61,7 +61,7 @@ private:
     RowSet m_rows;
     const std::vector<int> &visible() const { return m_filtered ? m_visible : m_order; }
 
-    std::vector<int> m_order;   // every row, in sort order
+    std::vector<int> m_order; // every row, in sort order
     std::vector<int> m_visible; // m_order narrowed down, while a narrow-down is in force
     bool m_filtered = false;
     int m_filterColumn = -1;

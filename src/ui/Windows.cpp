@@ -20,7 +20,7 @@ QPoint placeOver(const QRect &content, QSize size)
     const int top = nTg < size.height() ? nTop : roundHalfEven((nTg - size.height()) / 2.0) + nTop;
     const int left = nLb < size.width() ? roundHalfEven((nLb + nLeft - size.width()) / 2.0)
                                         : roundHalfEven((nLb - size.width()) / 2.0) + nLeft;
-    return {left, top};
+    return { left, top };
 }
 
 QWidget *findWindow(const QString &name)

@@ -19,8 +19,7 @@ QPoint placeOver(const QRect &content, QSize size);
 
 QWidget *findWindow(const QString &name);
 
-template <typename W>
-W *findOrCreateWindow(const QString &name, QWidget *owner)
+template <typename W> W *findOrCreateWindow(const QString &name, QWidget *owner)
 {
     if (auto *existing = qobject_cast<W *>(findWindow(name)))
         return existing;

@@ -6,7 +6,7 @@
 
 // Errors travel as KorvanError and are told apart by their class name, as the diagnostic lines and
 // error boxes show them.
-#define EXPECT_KORVAN_ERROR(statement, expectedClass)                                             \
+#define EXPECT_KORVAN_ERROR(statement, expectedClass)                                              \
     do {                                                                                           \
         try {                                                                                      \
             statement;                                                                             \

@@ -19,7 +19,9 @@ std::string testLoopbackAddress()
 
 FakeServer::FakeServer()
     : FakeServer([this](httplib::Server &server, int) {
-        auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+        auto handler = [this](const httplib::Request &req, httplib::Response &res) {
+            handle(req, res);
+        };
         server.Get(".*", handler);
         server.Post(".*", handler);
     })
@@ -29,7 +31,7 @@ FakeServer::FakeServer()
 FakeServer::FakeServer(const Setup &setup)
     : m_host(testLoopbackAddress())
 {
-    for (int port : {4991, 9902, 4994, 8080}) {
+    for (int port : { 4991, 9902, 4994, 8080 }) {
         auto server = std::make_unique<httplib::Server>();
         // One request per connection, so stopping never waits for an idle keep-alive client.
         server->set_keep_alive_max_count(1);
@@ -63,14 +65,15 @@ QString FakeServer::apiBase() const
     return QStringLiteral("http://%1:4991/api/").arg(host());
 }
 
-void FakeServer::reply(const std::string &target, std::string body, int status,
-                       std::string contentType)
+void FakeServer::reply(
+    const std::string &target, std::string body, int status, std::string contentType)
 {
-    replyWith(target, [body = std::move(body), status, contentType = std::move(contentType)](
-                          const httplib::Request &, httplib::Response &res) {
-        res.status = status;
-        res.set_content(body, contentType.c_str());
-    });
+    replyWith(target,
+        [body = std::move(body), status, contentType = std::move(contentType)](
+            const httplib::Request &, httplib::Response &res) {
+            res.status = status;
+            res.set_content(body, contentType.c_str());
+        });
 }
 
 void FakeServer::replyWith(const std::string &target, Handler handler)
@@ -106,8 +109,8 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
     Handler handler;
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back({req.method, req.target, req.body, req.get_header_value("Content-Type"),
-                              req.get_header_value("Accept")});
+        m_requests.push_back({ req.method, req.target, req.body,
+            req.get_header_value("Content-Type"), req.get_header_value("Accept") });
         const auto it = m_routes.find(req.target);
         if (it != m_routes.end())
             handler = it->second;

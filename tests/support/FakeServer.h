@@ -50,7 +50,7 @@ public:
     // Answers `target` (e.g. "/api/server/cekServer") with this body and status; unknown targets
     // get 404.
     void reply(const std::string &target, std::string body, int status = 200,
-               std::string contentType = "application/json");
+        std::string contentType = "application/json");
     void replyWith(const std::string &target, Handler handler);
     // Holds the request open without answering until the test ends (for time-outs).
     void stall(const std::string &target);

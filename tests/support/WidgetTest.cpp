@@ -10,9 +10,9 @@ void WidgetTest::SetUp()
 {
     ServerTest::SetUp();
     ui::setMessageRecorder([this](ui::MessageKind kind, const QString &title, const QString &text) {
-        messages.push_back({kind, title, text});
+        messages.push_back({ kind, title, text });
     });
-    setConnectionStateSource([] { return ConnectionState{true, false, true, false, false}; });
+    setConnectionStateSource([] { return ConnectionState { true, false, true, false, false }; });
 }
 
 void WidgetTest::TearDown()

@@ -57,7 +57,8 @@ TEST_F(ConfigTest, OnlyAnEmptyHostIsRewrittenAndValuesStandAsWritten)
     EXPECT_EQ(m_dt.Host1, "192.168.1.5");
     EXPECT_EQ(m_dt.Host2, "10.1.2.3");
     const QByteArray text = iniText();
-    for (const char *line : {"; kept\n", "Host1=192.168.1.5\n", "Host2=10.1.2.3\n", "Sample Data=/x/Sample\n"})
+    for (const char *line :
+        { "; kept\n", "Host1=192.168.1.5\n", "Host2=10.1.2.3\n", "Sample Data=/x/Sample\n" })
         EXPECT_TRUE(text.contains(line)) << line << " missing from\n" << text.toStdString();
 
     writeIni("[Connection]\nHost1=a\nHost2=srv:8000\n");

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class DevServerTest : public ::testing::Test
@@ -23,7 +22,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_shared = std::make_unique<devdata::SharedState>();
-        s_shared->state = devdata::makeSampleState(devdata::defaultPromoterCount, devdata::localToday());
+        s_shared->state =
+            devdata::makeSampleState(devdata::defaultPromoterCount, devdata::localToday());
         s_server = std::make_unique<FakeServer>([](httplib::Server &server, int port) {
             devdata::addRoutes(server, *s_shared, devdata::Port(port));
         });
@@ -57,7 +57,8 @@ void expectRows(const api::ListResult &list, const char *what)
 
 TEST_F(DevServerTest, EveryListAnswersWithTheMembersTheClientReads)
 {
-    const api::ListResult promoters = api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
+    const api::ListResult promoters =
+        api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
     expectRows(promoters, "promoters");
     ASSERT_EQ(promoters.rows.rowCount(), devdata::defaultPromoterCount);
     for (int c = api::promoter::KodeID; c <= api::promoter::Kelamin; ++c)
@@ -67,16 +68,22 @@ TEST_F(DevServerTest, EveryListAnswersWithTheMembersTheClientReads)
     expectRows(api::readRegions(getUrlBytes(api::provincesUrl(base()))), "provinces");
     const QString province = promoters.rows.cell(0, api::promoter::Propinsi).left(2);
     expectRows(api::readRegions(getUrlBytes(api::citiesUrl(base(), province))), "cities");
-    expectRows(api::readBranchTopTen(getUrlBytes(api::branchTopTenUrl(server(), "C01"))), "branch top ten");
-    expectRows(api::readTransfers(getUrlBytes(api::branchTransfersUrl(server(), "C01", longAgo, today))),
-               "branch transfers");
-    expectRows(api::readVoucherRecap(getUrlBytes(api::branchVoucherRecapUrl(server(), "C01", longAgo, today))),
-               "voucher recap");
-    expectRows(api::readTestResults(getUrlBytes(api::branchTestResultsUrl(base(), "C01", longAgo, today))),
-               "branch test results");
-    expectRows(api::readTestRecap(getUrlBytes(api::testRecapUrl(base(), "C01", longAgo, today))), "test recap");
-    expectRows(api::readTransfers(getUrlBytes(api::promoterTransfersUrl(base(), code, longAgo, today))),
-               "promoter transfers");
+    expectRows(api::readBranchTopTen(getUrlBytes(api::branchTopTenUrl(server(), "C01"))),
+        "branch top ten");
+    expectRows(
+        api::readTransfers(getUrlBytes(api::branchTransfersUrl(server(), "C01", longAgo, today))),
+        "branch transfers");
+    expectRows(api::readVoucherRecap(
+                   getUrlBytes(api::branchVoucherRecapUrl(server(), "C01", longAgo, today))),
+        "voucher recap");
+    expectRows(
+        api::readTestResults(getUrlBytes(api::branchTestResultsUrl(base(), "C01", longAgo, today))),
+        "branch test results");
+    expectRows(api::readTestRecap(getUrlBytes(api::testRecapUrl(base(), "C01", longAgo, today))),
+        "test recap");
+    expectRows(
+        api::readTransfers(getUrlBytes(api::promoterTransfersUrl(base(), code, longAgo, today))),
+        "promoter transfers");
     const api::ListResult tests = api::readTestResults(
         getUrlBytes(api::promoterTestResultsUrl(base(), longAgo, today, code)));
     EXPECT_FALSE(tests.error);
@@ -87,7 +94,8 @@ TEST_F(DevServerTest, EveryListAnswersWithTheMembersTheClientReads)
     EXPECT_GT(top.promoters.rowCount(), 0);
     EXPECT_GT(top.branches.rowCount(), 0);
 
-    const api::HeldVouchers held = api::readVouchersHeld(getUrlBytes(api::vouchersHeldUrl(base(), "C01")));
+    const api::HeldVouchers held =
+        api::readVouchersHeld(getUrlBytes(api::vouchersHeldUrl(base(), "C01")));
     EXPECT_FALSE(held.error);
     EXPECT_GT(held.free.rowCount() + held.paid.rowCount(), 0);
 
@@ -98,17 +106,21 @@ TEST_F(DevServerTest, EveryListAnswersWithTheMembersTheClientReads)
 TEST_F(DevServerTest, ATransferMovesVouchersAndARefusalMovesNothing)
 {
     const QString code = "P0002";
-    auto branch = [&] { return api::readBranchBalance(getUrlBytes(api::branchBalanceUrl(base(), "C01"))); };
-    auto promoter = [&] { return api::readPromoterBalance(getUrlBytes(api::promoterBalanceUrl(base(), code))); };
+    auto branch = [&] {
+        return api::readBranchBalance(getUrlBytes(api::branchBalanceUrl(base(), "C01")));
+    };
+    auto promoter = [&] {
+        return api::readPromoterBalance(getUrlBytes(api::promoterBalanceUrl(base(), code)));
+    };
     const api::BranchBalance before = branch();
     ASSERT_FALSE(before.error);
     const api::VoucherTotals promoterBefore = promoter();
 
     auto transfer = [&](const QString &paid, const QString &free) {
         return KirimData(api::voucherTransferUrl(base(), "C01"),
-                         {{"KodeID", code}, {"Jumlah", paid}, {"JmlFree", free}, {"SaldoJ", "0"},
-                          {"SaldoF", "0"}, {"Dispos", "Jual"}, {"Ket", ""}, {"UserID", "user"}},
-                         "Pesan");
+            { { "KodeID", code }, { "Jumlah", paid }, { "JmlFree", free }, { "SaldoJ", "0" },
+                { "SaldoF", "0" }, { "Dispos", "Jual" }, { "Ket", "" }, { "UserID", "user" } },
+            "Pesan");
     };
     EXPECT_EQ(transfer("2", "1"), "OK");
     EXPECT_NE(transfer("999999", "0"), "OK");
@@ -118,25 +130,30 @@ TEST_F(DevServerTest, ATransferMovesVouchersAndARefusalMovesNothing)
     EXPECT_EQ(after.totalF->toInt(), before.totalF->toInt() - 1);
     EXPECT_EQ(promoter().totalV.toInt(), promoterBefore.totalV.toInt() + 2);
 
-    const api::ListResult month = api::readTransfers(
-        getUrlBytes(api::promoterTransfersUrl(base(), code, monthStart, today)));
+    const api::ListResult month =
+        api::readTransfers(getUrlBytes(api::promoterTransfersUrl(base(), code, monthStart, today)));
     ASSERT_GT(month.rows.rowCount(), 0);
     EXPECT_EQ(month.rows.cell(month.rows.rowCount() - 1, api::transfer::Jumlah), "2");
 }
 
 TEST_F(DevServerTest, EditsAndPasswordChangesStick)
 {
-    const JsonMembers edit{{"KodeID", "P0003"}, {"Nama", "Nama Baru"}, {"Pemilik", "--"}, {"Phone", "0800"},
-                           {"Email", "--"}, {"Lembaga", "--"}, {"Area", "Bandung"},
-                           {"Propinsi", "32_Jawa Barat"}, {"Kelamin", "P"}, {"TglLahir", "1899/12/30"}};
+    const JsonMembers edit { { "KodeID", "P0003" }, { "Nama", "Nama Baru" }, { "Pemilik", "--" },
+        { "Phone", "0800" }, { "Email", "--" }, { "Lembaga", "--" }, { "Area", "Bandung" },
+        { "Propinsi", "32_Jawa Barat" }, { "Kelamin", "P" }, { "TglLahir", "1899/12/30" } };
     EXPECT_EQ(KirimData(api::promoterEditUrl(base(), "P0003"), edit, "pesan"), "OK");
     const api::ListResult list = api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
     ASSERT_GT(list.rows.rowCount(), 2);
     EXPECT_EQ(list.rows.cell(2, api::promoter::Phone), "0800");
     EXPECT_EQ(list.rows.cell(2, api::promoter::TglLahir), "");
 
-    EXPECT_EQ(api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "baru/1")), "Pesan"), "OK");
-    EXPECT_FALSE(api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "demo"))).fields.Userid.value_or("").size());
-    EXPECT_EQ(api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "baru/1"))).fields.Promid, "C01");
-    EXPECT_EQ(api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "demo")), "Pesan"), "OK");
+    EXPECT_EQ(
+        api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "baru/1")), "Pesan"), "OK");
+    EXPECT_FALSE(api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "demo")))
+                     .fields.Userid.value_or("")
+                     .size());
+    EXPECT_EQ(
+        api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "baru/1"))).fields.Promid, "C01");
+    EXPECT_EQ(
+        api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "demo")), "Pesan"), "OK");
 }

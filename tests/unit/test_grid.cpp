@@ -11,12 +11,12 @@ class GridTest : public ::testing::Test
 {
 protected:
     GridTest()
-        : model({"Kode", "Nama"}, 3)
+        : model({ "Kode", "Nama" }, 3)
         , tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning)
     {
         RowSet rows(3);
-        for (const QStringList &r : {QStringList{"P3", "Abdul", "x"}, {"P1", "bAB", "y"},
-                                     {"P2", QString::fromUtf8("Ébab"), "z"}, {"P4", "Cabe", "w"}})
+        for (const QStringList &r : { QStringList { "P3", "Abdul", "x" }, { "P1", "bAB", "y" },
+                 { "P2", QString::fromUtf8("Ébab"), "z" }, { "P4", "Cabe", "w" } })
             rows.appendRow(r);
         model.setRows(std::move(rows));
     }
@@ -44,15 +44,15 @@ TEST_F(GridTest, NarrowDownMatchesContainedTextIgnoringCase)
         QStringList codes;
     };
     const Case cases[] = {
-        {1, "ab", {"P3", "P1", "P2", "P4"}},
-        {1, "AB", {"P3", "P1", "P2", "P4"}},
-        {1, "bab", {"P1", "P2"}},
-        {1, QString::fromUtf8("éb"), {"P2"}},
-        {1, "abd", {"P3"}},
-        {1, "lb", {}}, // "Abdul" then "bAB": a match never spans two rows
-        {0, "p1", {"P1"}},
-        {0, "", {"P3", "P1", "P2", "P4"}},
-        {1, "zzz", {}},
+        { 1, "ab", { "P3", "P1", "P2", "P4" } },
+        { 1, "AB", { "P3", "P1", "P2", "P4" } },
+        { 1, "bab", { "P1", "P2" } },
+        { 1, QString::fromUtf8("éb"), { "P2" } },
+        { 1, "abd", { "P3" } },
+        { 1, "lb", {} }, // "Abdul" then "bAB": a match never spans two rows
+        { 0, "p1", { "P1" } },
+        { 0, "", { "P3", "P1", "P2", "P4" } },
+        { 1, "zzz", {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -64,13 +64,13 @@ TEST_F(GridTest, NarrowDownMatchesContainedTextIgnoringCase)
 TEST_F(GridTest, SortMovesWholeRowsStablyAndKeepsTheNarrowDown)
 {
     model.sortBy(0, Qt::AscendingOrder);
-    EXPECT_EQ(column(0), (QStringList{"P1", "P2", "P3", "P4"}));
+    EXPECT_EQ(column(0), (QStringList { "P1", "P2", "P3", "P4" }));
     EXPECT_EQ(model.value(0, 2), "y") << "undisplayed values travel with their row";
     model.narrowDown(1, "bab");
     model.sortBy(0, Qt::DescendingOrder);
-    EXPECT_EQ(column(0), (QStringList{"P2", "P1"}));
+    EXPECT_EQ(column(0), (QStringList { "P2", "P1" }));
     model.narrowDown(1, "");
-    EXPECT_EQ(column(0), (QStringList{"P4", "P3", "P2", "P1"}));
+    EXPECT_EQ(column(0), (QStringList { "P4", "P3", "P2", "P1" }));
 }
 
 TEST_F(GridTest, EditedValuesAreFilteredAndSortedByTheirNewText)
@@ -80,18 +80,21 @@ TEST_F(GridTest, EditedValuesAreFilteredAndSortedByTheirNewText)
     model.narrowDown(1, "");
     model.setValue(3, 1, "Zebra");
     model.narrowDown(1, "zeb");
-    EXPECT_EQ(column(0), QStringList{"P4"});
+    EXPECT_EQ(column(0), QStringList { "P4" });
     EXPECT_EQ(model.value(7, 0), "") << "a row past the end reads as empty";
 }
 
 TEST(Placement, RoundsHalvesToEvenAndPlacesOverTheContent)
 {
-    const std::pair<double, int> rounding[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4, 2}, {2.6, 3}};
+    const std::pair<double, int> rounding[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -0.5, 0 },
+        { -1.5, -2 }, { 2.4, 2 }, { 2.6, 3 } };
     for (const auto &[value, expected] : rounding)
         EXPECT_EQ(ui::roundHalfEven(value), expected) << value;
 
     const QRect content(10, 100, 801, 401); // left nLeft, top nTop, width nLb, height nTg
-    EXPECT_EQ(ui::placeOver(content, QSize(300, 200)), QPoint(10 + 250, 100 + 100)) << "250.5 and 100.5 round to even";
+    EXPECT_EQ(ui::placeOver(content, QSize(300, 200)), QPoint(10 + 250, 100 + 100))
+        << "250.5 and 100.5 round to even";
     EXPECT_EQ(ui::placeOver(content, QSize(300, 500)), QPoint(260, 100)) << "taller: at the top";
-    EXPECT_EQ(ui::placeOver(content, QSize(900, 200)), QPoint(-44, 200)) << "wider: (nLb + nLeft - w) / 2";
+    EXPECT_EQ(ui::placeOver(content, QSize(900, 200)), QPoint(-44, 200))
+        << "wider: (nLb + nLeft - w) / 2";
 }

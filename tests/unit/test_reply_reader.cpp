@@ -7,13 +7,13 @@
 
 namespace {
 
-const TableLayout people{"data", {"KodeID", "Nama", "Area"}};
+const TableLayout people { "data", { "KodeID", "Nama", "Area" } };
 
 Reply read(const char *json, const TableLayout &layout = people,
-           std::initializer_list<QByteArrayView> members = {})
+    std::initializer_list<QByteArrayView> members = {})
 {
     std::vector<QByteArrayView> wanted(members);
-    return readReply(QByteArray(json), {&layout, 1}, wanted);
+    return readReply(QByteArray(json), { &layout, 1 }, wanted);
 }
 
 QStringList row(const RowSet &rows, int r)
@@ -34,15 +34,15 @@ TEST(ReplyReader, MembersGoToTheirColumnsInAnyOrderAndOthersAreIgnored)
     ASSERT_FALSE(reply.error());
     const RowSet &rows = reply.table(0);
     ASSERT_EQ(rows.rowCount(), 2);
-    EXPECT_EQ(row(rows, 0), (QStringList{"P1", "Asep", "Bandung"}));
-    EXPECT_EQ(row(rows, 1), (QStringList{"P2", "Budi", ""}));
+    EXPECT_EQ(row(rows, 0), (QStringList { "P1", "Asep", "Bandung" }));
+    EXPECT_EQ(row(rows, 1), (QStringList { "P2", "Budi", "" }));
     EXPECT_FALSE(rows.hasValue(1, 2)) << "a missing member leaves its cell untouched";
 }
 
 TEST(ReplyReader, MemberNamesMatchExactlyWithCase)
 {
     const Reply reply = read(R"({"data":[{"kodeid":"x","KodeID ":"y","Nama":"n"}]})");
-    EXPECT_EQ(row(reply.table(0), 0), (QStringList{"", "n", ""}));
+    EXPECT_EQ(row(reply.table(0), 0), (QStringList { "", "n", "" }));
 }
 
 TEST(ReplyReader, ValuesReadThroughTheirTextForm)
@@ -51,16 +51,17 @@ TEST(ReplyReader, ValuesReadThroughTheirTextForm)
                                          {"KodeID":-0e3,"Nama":false,"Area":{"a":[1.0,"b",null]}},
                                          {"KodeID":"tab\tquote\"\u00e9","Nama":"","Area":[]}]})");
     ASSERT_FALSE(reply.error());
-    EXPECT_EQ(row(reply.table(0), 0), (QStringList{"1.50", "null", "true"}));
-    EXPECT_EQ(row(reply.table(0), 1), (QStringList{"-0e3", "false", R"({"a":[1.0,"b",null]})"}));
-    EXPECT_EQ(row(reply.table(0), 2), (QStringList{QString::fromUtf8("tab\tquote\"é"), "", "[]"}));
+    EXPECT_EQ(row(reply.table(0), 0), (QStringList { "1.50", "null", "true" }));
+    EXPECT_EQ(row(reply.table(0), 1), (QStringList { "-0e3", "false", R"({"a":[1.0,"b",null]})" }));
+    EXPECT_EQ(
+        row(reply.table(0), 2), (QStringList { QString::fromUtf8("tab\tquote\"é"), "", "[]" }));
     EXPECT_TRUE(reply.table(0).hasValue(2, 1)) << "an empty text is a value";
 }
 
 TEST(ReplyReader, TopLevelMembersAsText)
 {
     const Reply reply = read(R"({"totalV":12,"Pesan":"OK","data":[],"nested":{"k":[1,2.50]}})",
-                             people, {"totalV", "Pesan", "nested", "absent"});
+        people, { "totalV", "Pesan", "nested", "absent" });
     EXPECT_EQ(reply.member("totalV"), "12");
     EXPECT_EQ(reply.member("Pesan"), "OK");
     EXPECT_EQ(reply.member("nested"), R"({"k":[1,2.50]})");
@@ -78,15 +79,16 @@ TEST(ReplyReader, BrokenRepliesKeepTheRowsReadSoFar)
         QString errorClass;
     };
     const Case cases[] = {
-        {"truncated", R"({"data":[{"KodeID":"P1"},{"KodeID":"P2"},{"Kode)", 3, "JsonError"},
-        {"element not an object", R"({"data":[{"KodeID":"P1"},7,{"KodeID":"P3"}]})", 1, "ReplyError"},
-        {"data not an array", R"({"data":{"KodeID":"P1"}})", 0, "ReplyError"},
-        {"data a string", R"({"data":"none"})", 0, "ReplyError"},
-        {"no data", R"({"Pesan":"OK"})", 0, "ReplyError"},
-        {"array at the top", R"([{"KodeID":"P1"}])", 0, "ReplyError"},
-        {"not JSON", "<html>Internal error</html>", 0, "JsonError"},
-        {"empty body", "", 0, "JsonError"},
-        {"garbage after the object", R"({"data":[{"KodeID":"P1"}]} x)", 1, "JsonError"},
+        { "truncated", R"({"data":[{"KodeID":"P1"},{"KodeID":"P2"},{"Kode)", 3, "JsonError" },
+        { "element not an object", R"({"data":[{"KodeID":"P1"},7,{"KodeID":"P3"}]})", 1,
+            "ReplyError" },
+        { "data not an array", R"({"data":{"KodeID":"P1"}})", 0, "ReplyError" },
+        { "data a string", R"({"data":"none"})", 0, "ReplyError" },
+        { "no data", R"({"Pesan":"OK"})", 0, "ReplyError" },
+        { "array at the top", R"([{"KodeID":"P1"}])", 0, "ReplyError" },
+        { "not JSON", "<html>Internal error</html>", 0, "JsonError" },
+        { "empty body", "", 0, "JsonError" },
+        { "garbage after the object", R"({"data":[{"KodeID":"P1"}]} x)", 1, "JsonError" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,9 +102,11 @@ TEST(ReplyReader, BrokenRepliesKeepTheRowsReadSoFar)
 
 TEST(ReplyReader, NonAsciiNamesDecodeAsUtf8AndLatinBytesAsWindows1252)
 {
-    const Reply utf8 = read("{\"data\":[{\"Nama\":\"D\xc3\xa9" "d\xc3\xa9 \xe2\x82\xac\"}]}");
+    const Reply utf8 = read("{\"data\":[{\"Nama\":\"D\xc3\xa9"
+                            "d\xc3\xa9 \xe2\x82\xac\"}]}");
     EXPECT_EQ(utf8.table(0).cell(0, 1), QString::fromUtf8("Dédé €"));
-    const Reply legacy = read("{\"data\":[{\"Nama\":\"D\xe9" "d\xe9 \x80\"}]}");
+    const Reply legacy = read("{\"data\":[{\"Nama\":\"D\xe9"
+                              "d\xe9 \x80\"}]}");
     EXPECT_EQ(legacy.table(0).cell(0, 1), QString::fromUtf8("Dédé €"));
 }
 
@@ -135,7 +139,8 @@ TEST(LoginReply, DataMustBeOneObjectAndMissingMembersStayUnset)
     EXPECT_EQ(ok.fields.Promid, "C01");
     EXPECT_FALSE(ok.fields.Bagian);
 
-    for (const char *bad : {R"({"data":[{"Userid":"demo"}]})", R"({"Userid":"demo"})", "[]", ""}) {
+    for (const char *bad :
+        { R"({"data":[{"Userid":"demo"}]})", R"({"Userid":"demo"})", "[]", "" }) {
         SCOPED_TRACE(bad);
         const api::LoginReply reply = api::readLogin(QByteArray(bad));
         EXPECT_TRUE(reply.error);
@@ -182,8 +187,9 @@ TEST(StatusReply, StatusKeyIsCaseSensitive)
 TEST(ReplyReader, LongValuesAndLiteralsKeepTheirFullText)
 {
     const QString longName(70000, u'x');
-    const QByteArray json = "{\"data\":[{\"KodeID\":\"" + longName.toUtf8() + "\",\"Nama\":null,\"Area\":false}]}";
-    const Reply reply = readReply(json, {&people, 1});
+    const QByteArray json =
+        "{\"data\":[{\"KodeID\":\"" + longName.toUtf8() + "\",\"Nama\":null,\"Area\":false}]}";
+    const Reply reply = readReply(json, { &people, 1 });
     ASSERT_FALSE(reply.error());
     EXPECT_EQ(reply.table(0).cell(0, 0), longName);
     EXPECT_EQ(reply.table(0).cell(0, 1), "null");

@@ -12,15 +12,19 @@ TEST(TextCodec, Utf8Validation)
         bool valid;
     };
     const Case cases[] = {
-        {"plain ascii text that is longer than eight bytes", true},
-        {"D\xc3\xa9" "d\xc3\xa9", true},
-        {"\xe2\x82\xac and \xf0\x9f\x98\x80", true},
-        {"D\xe9" "d\xe9", false},           // Windows-1252 é
-        {"\xc3", false},                    // cut sequence
-        {"\xc0\xaf", false},                // overlong
-        {"\xed\xa0\x80", false},            // surrogate
-        {"\xf4\x90\x80\x80", false},        // above U+10FFFF
-        {"12345678\x80", false},
+        { "plain ascii text that is longer than eight bytes", true },
+        { "D\xc3\xa9"
+          "d\xc3\xa9",
+            true },
+        { "\xe2\x82\xac and \xf0\x9f\x98\x80", true },
+        { "D\xe9"
+          "d\xe9",
+            false }, // Windows-1252 é
+        { "\xc3", false }, // cut sequence
+        { "\xc0\xaf", false }, // overlong
+        { "\xed\xa0\x80", false }, // surrogate
+        { "\xf4\x90\x80\x80", false }, // above U+10FFFF
+        { "12345678\x80", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -42,22 +46,23 @@ TEST(WireDates, AcceptedAndRefusedShapes)
         const char *expected; // empty: refused
     };
     const Case cases[] = {
-        {"2019-07-05", "2019-07-05T00:00:00"},
-        {"2019-07-05 14:30", "2019-07-05T14:30:00"},
-        {"2019-07-05 14:30:15", "2019-07-05T14:30:15"},
-        {"2019-7-5", "2019-07-05T00:00:00"},
-        {"1899-12-30", "1899-12-30T00:00:00"},
-        {"05/07/2019", ""},
-        {"2019/07/05", ""},
-        {"2019-02-30", ""},
-        {"2019-07-05 25:00", ""},
-        {"", ""},
-        {"null", ""},
+        { "2019-07-05", "2019-07-05T00:00:00" },
+        { "2019-07-05 14:30", "2019-07-05T14:30:00" },
+        { "2019-07-05 14:30:15", "2019-07-05T14:30:15" },
+        { "2019-7-5", "2019-07-05T00:00:00" },
+        { "1899-12-30", "1899-12-30T00:00:00" },
+        { "05/07/2019", "" },
+        { "2019/07/05", "" },
+        { "2019-02-30", "" },
+        { "2019-07-05 25:00", "" },
+        { "", "" },
+        { "null", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         if (*c.expected) {
-            EXPECT_EQ(wireToDateTime(QString::fromLatin1(c.text)).toString(Qt::ISODate), c.expected);
+            EXPECT_EQ(
+                wireToDateTime(QString::fromLatin1(c.text)).toString(Qt::ISODate), c.expected);
         } else {
             EXPECT_THROW(wireToDateTime(QString::fromLatin1(c.text)), DateError);
         }

@@ -15,7 +15,9 @@ using Transport = ServerTest;
 
 TEST_F(Transport, GetReturnsTheBodyDecodedAsUtf8)
 {
-    server().reply("/api/proGetCab/pro/C01", "{\"data\":[{\"Nama\":\"D\xc3\xa9" "d\xc3\xa9\"}]}");
+    server().reply("/api/proGetCab/pro/C01",
+        "{\"data\":[{\"Nama\":\"D\xc3\xa9"
+        "d\xc3\xa9\"}]}");
     const QString url = api::promotersUrl(dtModul().sURlNode, "C01");
     EXPECT_EQ(GetURLStr(url), QString::fromUtf8("{\"data\":[{\"Nama\":\"Dédé\"}]}"));
     const api::ListResult list = api::readPromoters(getUrlBytes(url));
@@ -40,9 +42,10 @@ TEST_F(Transport, ErrorStatusesAndRedirectsRaiseWithoutTheUrl)
     } catch (const HttpError &e) {
         EXPECT_EQ(e.message(), "HTTP/1.1 500 Internal Server Error");
     }
-    server().replyWith("/api/server/cekServer", [](const httplib::Request &, httplib::Response &res) {
-        res.set_redirect("http://127.0.0.1:1/elsewhere");
-    });
+    server().replyWith(
+        "/api/server/cekServer", [](const httplib::Request &, httplib::Response &res) {
+            res.set_redirect("http://127.0.0.1:1/elsewhere");
+        });
     EXPECT_THROW(GetURLStr(api::cekServerUrl(dtModul().sURlNode)), HttpError);
     EXPECT_THROW(GetURLStr(dtModul().sURlNode + "nothing/here"), HttpError);
 }
@@ -50,7 +53,8 @@ TEST_F(Transport, ErrorStatusesAndRedirectsRaiseWithoutTheUrl)
 TEST_F(Transport, RefusedConnectionRaisesAClearMessage)
 {
     try {
-        GetURLStr(QStringLiteral("http://%1:1/api/userGet/login/demo/secret/CABANG").arg(server().host()));
+        GetURLStr(QStringLiteral("http://%1:1/api/userGet/login/demo/secret/CABANG")
+                      .arg(server().host()));
         FAIL() << "no error";
     } catch (const HttpError &e) {
         EXPECT_TRUE(e.message().startsWith("Tidak dapat terhubung ke server")) << e.what();
@@ -79,33 +83,35 @@ TEST_F(Transport, StatusIsOkOnlyFromAnObjectWithPesan)
         const char *expected;
     };
     const Case cases[] = {
-        {"ok", R"({"Pesan":"OK"})", 200, "OK"},
-        {"other word", R"({"Pesan":"Maintenance"})", 200, "Maintenance"},
-        {"array", "[]", 200, "NO"},
-        {"no Pesan", R"({"pesan":"OK"})", 200, "NO"},
-        {"not JSON", "<html/>", 200, "NO"},
-        {"truncated", R"({"Pesan":"O)", 200, "NO"},
-        {"error status", R"({"Pesan":"OK"})", 503, "NO"},
+        { "ok", R"({"Pesan":"OK"})", 200, "OK" },
+        { "other word", R"({"Pesan":"Maintenance"})", 200, "Maintenance" },
+        { "array", "[]", 200, "NO" },
+        { "no Pesan", R"({"pesan":"OK"})", 200, "NO" },
+        { "not JSON", "<html/>", 200, "NO" },
+        { "truncated", R"({"Pesan":"O)", 200, "NO" },
+        { "error status", R"({"Pesan":"OK"})", 503, "NO" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server().reply("/api/server/cekServer", c.body, c.status);
         EXPECT_EQ(GetStaStr(api::cekServerUrl(dtModul().sURlNode)), c.expected);
     }
-    EXPECT_EQ(GetStaStr(QStringLiteral("http://%1:1/api/server/cekServer").arg(server().host())), "NO");
+    EXPECT_EQ(
+        GetStaStr(QStringLiteral("http://%1:1/api/server/cekServer").arg(server().host())), "NO");
 }
 
 TEST_F(Transport, StatusFollowsTheDeclaredCharacterSet)
 {
     server().reply("/api/server/cekServer", "{\"Pesan\":\"\xe9\"}", 200,
-                   "application/json; charset=ISO-8859-1");
+        "application/json; charset=ISO-8859-1");
     EXPECT_EQ(GetStaStr(api::cekServerUrl(dtModul().sURlNode)), QString::fromUtf8("é"));
 }
 
 TEST_F(Transport, PostSendsStringMembersInOrderAndReadsTheStatusMember)
 {
     server().reply("/api/voucherPos/editCabVoucher/C01", R"({"Pesan":"OK"})");
-    const JsonMembers body{{"KodeID", "P1"}, {"Jumlah", "5"}, {"Ket", QString::fromUtf8("é \"q\"")}};
+    const JsonMembers body { { "KodeID", "P1" }, { "Jumlah", "5" },
+        { "Ket", QString::fromUtf8("é \"q\"") } };
     EXPECT_EQ(KirimData(api::voucherTransferUrl(dtModul().sURlNode, "C01"), body, "Pesan"), "OK");
     const auto sent = server().requests().at(0);
     EXPECT_EQ(sent.method, "POST");
@@ -118,20 +124,22 @@ TEST_F(Transport, PostRepliesWithoutTheStatusMemberRaise)
 {
     const QString url = api::promoterEditUrl(dtModul().sURlNode, "P1");
     server().reply("/api/proPost/editCab/P1", R"({"Pesan":"OK"})");
-    EXPECT_KORVAN_ERROR(KirimData(url, {{"KodeID", "P1"}}, "pesan"), "ReplyError");
+    EXPECT_KORVAN_ERROR(KirimData(url, { { "KodeID", "P1" } }, "pesan"), "ReplyError");
     server().reply("/api/proPost/editCab/P1", "[\"OK\"]");
-    EXPECT_KORVAN_ERROR(KirimData(url, {{"KodeID", "P1"}}, "pesan"), "ReplyError");
+    EXPECT_KORVAN_ERROR(KirimData(url, { { "KodeID", "P1" } }, "pesan"), "ReplyError");
     server().reply("/api/proPost/editCab/P1", "OK");
-    EXPECT_KORVAN_ERROR(KirimData(url, {{"KodeID", "P1"}}, "pesan"), "JsonError");
+    EXPECT_KORVAN_ERROR(KirimData(url, { { "KodeID", "P1" } }, "pesan"), "JsonError");
     server().reply("/api/proPost/editCab/P1", R"({"pesan":"NO"})");
-    EXPECT_EQ(KirimData(url, {{"KodeID", "P1"}}, "pesan"), "NO");
+    EXPECT_EQ(KirimData(url, { { "KodeID", "P1" } }, "pesan"), "NO");
 }
 
 TEST_F(Transport, AbsoluteEndpointsUseTheDefaultServerOnTheirPorts)
 {
     server().reply("/api/server/MyTopCab/C01", R"({"dataRes":[{"KodeID":"P1","Ke":3}]})");
-    server().reply("/hasil/rekVoucherCab/C01/2026-01-01/2026-01-31/1", R"({"data":[{"Dispos":"Jual"}]})");
-    const auto top = api::readBranchTopTen(getUrlBytes(api::branchTopTenUrl(server().host(), "C01")));
+    server().reply(
+        "/hasil/rekVoucherCab/C01/2026-01-01/2026-01-31/1", R"({"data":[{"Dispos":"Jual"}]})");
+    const auto top =
+        api::readBranchTopTen(getUrlBytes(api::branchTopTenUrl(server().host(), "C01")));
     EXPECT_EQ(top.rows.cell(0, api::topten::Ke), "3");
     const auto recap = api::readVoucherRecap(getUrlBytes(
         api::branchVoucherRecapUrl(server().host(), "C01", QDate(2026, 1, 1), QDate(2026, 1, 31))));
@@ -146,12 +154,12 @@ TEST(ConnectionKind, TheLastFlagSetNamesTheConnection)
         const char *kind;
     };
     const Case cases[] = {
-        {{false, false, true, true, false}, "Tidak Ada LAN/Modem"},
-        {{true, true, false, false, false}, "Modem"},
-        {{true, false, true, false, false}, "LAN"},
-        {{true, false, true, true, false}, "Proxy"},
-        {{true, true, true, true, true}, "Modem Sibuk"},
-        {{true, false, false, false, false}, ""},
+        { { false, false, true, true, false }, "Tidak Ada LAN/Modem" },
+        { { true, true, false, false, false }, "Modem" },
+        { { true, false, true, false, false }, "LAN" },
+        { { true, false, true, true, false }, "Proxy" },
+        { { true, true, true, true, true }, "Modem Sibuk" },
+        { { true, false, false, false, false }, "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);

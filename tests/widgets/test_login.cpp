@@ -45,7 +45,8 @@ TEST_F(LoginTest, EmptyFieldsAreReportedWithoutAsking)
 {
     submit("   ", "x");
     submit("demo", "  ");
-    EXPECT_EQ(messageTexts(), (QStringList{"User Name Belum Diisi......!", "Password ID Belum Diisi......!"}));
+    EXPECT_EQ(messageTexts(),
+        (QStringList { "User Name Belum Diisi......!", "Password ID Belum Diisi......!" }));
     EXPECT_EQ(messages[0].kind, ui::MessageKind::Information);
     EXPECT_TRUE(server().requests().empty());
     EXPECT_TRUE(dialog->isVisible());
@@ -55,7 +56,7 @@ TEST_F(LoginTest, SuccessFillsTheSessionFromTrimmedCredentials)
 {
     dtModul().pm_Bag = "kept from before";
     server().reply("/api/userGet/login/demo%20x/pw/CABANG",
-                   R"({"data":{"Userid":"demo","Passid":"pw","Nama":"Demo","Promid":"C01","Status":"1"}})");
+        R"({"data":{"Userid":"demo","Passid":"pw","Nama":"Demo","Promid":"C01","Status":"1"}})");
     submit("  demo x ", " pw ");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.empty());
@@ -68,8 +69,13 @@ TEST_F(LoginTest, SuccessFillsTheSessionFromTrimmedCredentials)
 TEST_F(LoginTest, RefusedAndUnreadableRepliesAreWrongCredentials)
 {
     const char *replies[] = {
-        R"({"data":{"Userid":"","Nama":"x"}})", R"({"data":{}})", R"({"data":[{"Userid":"demo"}]})",
-        R"({"Userid":"demo"})", "[]", "not json", "",
+        R"({"data":{"Userid":"","Nama":"x"}})",
+        R"({"data":{}})",
+        R"({"data":[{"Userid":"demo"}]})",
+        R"({"Userid":"demo"})",
+        "[]",
+        "not json",
+        "",
     };
     for (const char *reply : replies) {
         SCOPED_TRACE(reply);
@@ -77,7 +83,7 @@ TEST_F(LoginTest, RefusedAndUnreadableRepliesAreWrongCredentials)
         dtModul().pm_Kode = "C99";
         server().reply("/api/userGet/login/demo/bad/CABANG", reply);
         submit("demo", "bad");
-        EXPECT_EQ(messageTexts(), QStringList{WrongLogin});
+        EXPECT_EQ(messageTexts(), QStringList { WrongLogin });
         EXPECT_EQ(messages.at(0).title, "Korvan FingerPrint");
         EXPECT_TRUE(dtModul().pm_User.isEmpty());
         EXPECT_TRUE(dtModul().pm_Kode.isEmpty());

@@ -38,10 +38,10 @@ protected:
         WidgetTest::SetUp();
         server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
         server().reply("/api/userGet/login/demo/demo/CABANG",
-                       R"({"data":{"Userid":"demo","Passid":"demo","Nama":"Demo Cabang","Promid":"C01","Bagian":"Admin","Status":"A"}})");
+            R"({"data":{"Userid":"demo","Passid":"demo","Nama":"Demo Cabang","Promid":"C01","Bagian":"Admin","Status":"A"}})");
         server().reply("/api/proGetCab/pro/C01", Promoters);
         server().reply("/api/voucherGet/getProVoucher/C01",
-                       R"({"data":[{"Nama":"Cabang Bandung","Pemilik":"Bu Ani"}],"totalV":120,"totalF":30})");
+            R"({"data":[{"Nama":"Cabang Bandung","Pemilik":"Bu Ani"}],"totalV":120,"totalF":30})");
         server().reply("/api/voucherGet/getTotVoucher/P01", R"({"totalV":7,"totalF":2})");
         server().reply("/api/voucherGet/getTotVoucher/P02", R"({"totalV":1,"totalF":0})");
         form = std::make_unique<TfMainForm>();
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ReachableServerShowsTheGreenStatusAndTheLogInButton)
 TEST_F(MainWindowTest, ServerTroubleTurnsTheLightRedUntilARefreshSucceeds)
 {
     auto *refresh = form->findChild<QPushButton *>("refreshButton");
-    for (const char *bad : {"NO", "down"}) {
+    for (const char *bad : { "NO", "down" }) {
         SCOPED_TRACE(bad);
         if (QByteArray(bad) == "NO")
             server().reply("/api/server/cekServer", R"({"Pesan":"NO"})");
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, ServerTroubleTurnsTheLightRedUntilARefreshSucceeds)
 
 TEST_F(MainWindowTest, WithoutAKnownConnectionTheStatusPanelStaysAsItWas)
 {
-    setConnectionStateSource([] { return ConnectionState{}; });
+    setConnectionStateSource([] { return ConnectionState {}; });
     server().reply("/api/server/cekServer", R"({"Pesan":"NO"})");
     form->Cek_IP();
     EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, LoggingInShowsTheBranchAndTheFirstPromoter)
 {
     logIn();
     EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
-    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03" }));
     EXPECT_EQ(form->lblDtRec->text(), "3");
     EXPECT_EQ(form->asgData->cell(1, 2), QString::fromUtf8("Dédé Kabayan"));
 
@@ -167,8 +167,8 @@ TEST_F(MainWindowTest, ClickingARowFillsTheEditPanelAndKeyboardMovesOnlyTheRow)
 {
     logIn();
     const QModelIndex second = form->asgData->model()->index(1, 0);
-    QTest::mouseClick(form->asgData->viewport(), Qt::LeftButton, {},
-                      form->asgData->visualRect(second).center());
+    QTest::mouseClick(
+        form->asgData->viewport(), Qt::LeftButton, {}, form->asgData->visualRect(second).center());
     EXPECT_EQ(form->nRow, 2);
     EXPECT_EQ(form->EdNama->text(), QString::fromUtf8("Dédé Kabayan"));
     EXPECT_EQ(form->EdProID->text(), "32");
@@ -202,29 +202,30 @@ TEST_F(MainWindowTest, FiltersNarrowDownByTheBoxChangedLastAndSortingKeepsRowsWh
 {
     logIn();
     QTest::keyClicks(form->Edit2, "ab");
-    EXPECT_EQ(visibleCodes(), (QStringList{"P02", "P03"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P02", "P03" }));
     QTest::keyClicks(form->Edit1, "p0");
-    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03" }));
     form->Edit1->setText("1");
-    EXPECT_EQ(visibleCodes(), QStringList{"P01"});
+    EXPECT_EQ(visibleCodes(), QStringList { "P01" });
     form->Edit1->clear();
 
     form->asgData->horizontalHeader()->sectionClicked(2); // Area
-    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P03", "P02"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P03", "P02" }));
     form->asgData->horizontalHeader()->sectionClicked(2);
-    EXPECT_EQ(visibleCodes(), (QStringList{"P02", "P03", "P01"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P02", "P03", "P01" }));
     EXPECT_EQ(form->asgData->cell(13, 3), "1990-07-05") << "the birth date travels with its row";
 }
 
 TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticLine)
 {
-    server().reply("/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01","Nama":"A"},{"KodeID":"P02","Na)");
+    server().reply(
+        "/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01","Nama":"A"},{"KodeID":"P02","Na)");
     testing::internal::CaptureStdout();
     logIn();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_EQ(out.rfind("JsonError: ", 0), 0u) << out;
-    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02" }));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
     EXPECT_EQ(form->lblNamaC->text(), "") << "later steps are skipped";
@@ -234,7 +235,7 @@ TEST_F(MainWindowTest, AnUnreachableListStopsTheLoginWithItsMessage)
 {
     server().reply("/api/proGetCab/pro/C01", "gone", 500);
     logIn();
-    EXPECT_EQ(messageTexts(), QStringList{"HTTP/1.1 500 Internal Server Error"});
+    EXPECT_EQ(messageTexts(), QStringList { "HTTP/1.1 500 Internal Server Error" });
     EXPECT_EQ(form->asgData->dataRowCount(), 0);
     EXPECT_FALSE(form->pnMenu->isVisible());
     EXPECT_FALSE(form->MMenu->isVisible());
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, LogOutNeedsNoServerAndKeepsTheSession)
 
     server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
     logIn();
-    EXPECT_EQ(visibleCodes(), (QStringList{"P01", "P02", "P03"}));
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03" }));
 }
 
 TEST_F(MainWindowTest, CancellingTheLoginStaysLoggedOut)
@@ -303,9 +304,9 @@ TEST_F(MainWindowTest, EnterMovesTheFocusTwoStops)
 TEST_F(MainWindowTest, ServerTextsAreShownAsTextNotMarkup)
 {
     server().reply("/api/voucherGet/getProVoucher/C01",
-                   R"({"data":[{"Nama":"<b>Cabang</b> &amp; Co","Pemilik":"<img src=x>"}],"totalV":1,"totalF":1})");
+        R"({"data":[{"Nama":"<b>Cabang</b> &amp; Co","Pemilik":"<img src=x>"}],"totalV":1,"totalF":1})");
     logIn();
-    for (QLabel *label : {form->lblNamaC, form->lblMilikC, form->lblNama, form->lblKet}) {
+    for (QLabel *label : { form->lblNamaC, form->lblMilikC, form->lblNama, form->lblKet }) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
@@ -323,7 +324,7 @@ TEST_F(MainWindowTest, TheStagingDatabaseLivesFromFirstShowToClose)
         QStringList names;
         while (tables.step())
             names << tables.columnText(0);
-        EXPECT_EQ(names, (QStringList{"Tr_Person", "Tr_Promotor", "Tr_Voucher", "st_Tahun"}));
+        EXPECT_EQ(names, (QStringList { "Tr_Person", "Tr_Promotor", "Tr_Voucher", "st_Tahun" }));
     }
 
     form->close();
