@@ -92,6 +92,13 @@ TEST_F(MainWindowTest, ReachableServerShowsTheGreenStatusAndTheLogInButton)
     EXPECT_EQ(form->pnUtama->caption(), "Silakan Login...     ");
     EXPECT_TRUE(form->lblVersion->text().startsWith("Ver. "));
     EXPECT_TRUE(messages.empty());
+
+    QFile ini(QDir(folder()).filePath("BD1.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("Sample Data=" + QDir(folder()).filePath("Sample").toUtf8()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Host2=" + server().host().toUtf8()));
 }
 
 TEST_F(MainWindowTest, ServerTroubleTurnsTheLightRedUntilARefreshSucceeds)
