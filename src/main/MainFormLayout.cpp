@@ -89,6 +89,8 @@ void TfMainForm::buildWindow()
 
 void TfMainForm::buildHiddenParts()
 {
+    static_cast<QVBoxLayout *>(pnKiri->layout())->insertWidget(2, buildUserPanel());
+    pnLogin->hide();
     buildTransactionPanel(centralWidget());
     buildMenu();
 }
@@ -147,11 +149,12 @@ Panel *TfMainForm::buildContentPanel()
     auto *heading = new QLabel(QStringLiteral("Test Finger Print Korvan"));
     ui::setFontLook(heading, 1.8);
     ui::setTextColour(heading, HeaderBlue);
-    auto *text = new QLabel(QStringLiteral(
-        "Tes sidik jari Korvan membaca pola sidik kesepuluh jari untuk mengenali bakat, gaya "
-        "belajar dan potensi kepribadian seseorang.\n\nCabang mengelola promotor lapangan, "
-        "membagikan voucher tes kepada mereka dan memantau hasil tes yang masuk."));
-    text->setWordWrap(true);
+    // Lines broken by hand: a word-wrapped label costs the start several layout passes.
+    auto *text = new QLabel(
+        QStringLiteral("Tes sidik jari Korvan membaca pola sidik kesepuluh jari untuk mengenali\n"
+                       "bakat, gaya belajar dan potensi kepribadian seseorang.\n\n"
+                       "Cabang mengelola promotor lapangan, membagikan voucher tes kepada\n"
+                       "mereka dan memantau hasil tes yang masuk."));
     auto *layout = new QVBoxLayout(pnSub);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
     layout->addWidget(text);
@@ -167,8 +170,8 @@ QWidget *TfMainForm::buildSidePanel()
     layout->setContentsMargins(6, 0, 0, 0);
     layout->addWidget(buildStatusPanel());
     btnTopTen = named<QPushButton>("btnTopTen", QStringLiteral("Top Ten Cabang && Promotor"));
+    btnTopTen->hide(); // shown while logged in, as the user panel that follows it
     layout->addWidget(btnTopTen);
-    layout->addWidget(buildUserPanel());
     layout->addStretch();
     return pnKiri;
 }

@@ -67,13 +67,14 @@ TfMainForm::~TfMainForm()
         fMainForm = nullptr;
 }
 
-void TfMainForm::showEvent(QShowEvent *event)
+void TfMainForm::paintEvent(QPaintEvent *event)
 {
-    QMainWindow::showEvent(event);
+    QMainWindow::paintEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    // After the first paint, so the window is there while the server is asked.
+    // The first show's work (the server, the staging database) waits until the window has
+    // painted, so the user sees it at once.
     QTimer::singleShot(0, this, [this] { ui::guarded([this] { firstShow(); }); });
 }
 

@@ -49,15 +49,15 @@ public:
     QString Lembaga;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Building the controls (MainFormLayout.cpp).
     void buildWindow();
-    // The transaction panel and the menu bar show only after a login: they are built right
-    // after the first paint, so the window appears sooner.
+    // The user panel, the transaction panel and the menu bar show only after a login: they are
+    // built right after the first paint, so the window appears sooner.
     void buildHiddenParts();
     QWidget *buildHeader();
     QWidget *buildSidePanel();
