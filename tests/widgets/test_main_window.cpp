@@ -7,9 +7,11 @@
 #include "reports/staging/Sqlite.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
+#include "ui/Windows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -376,4 +378,24 @@ TEST_F(MainWindowTest, TheFramelessWindowMinimisesAndClosesFromTheKeyboard)
     QTest::keyClick(form.get(), Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("DtTmp.mdb")));
+}
+
+TEST_F(MainWindowTest, WindowsAreFoundByNameAndPlacedOverTheContentPanel)
+{
+    QDialog *first = ui::findOrCreateWindow<QDialog>("fSaldo", form.get());
+    EXPECT_EQ(ui::findOrCreateWindow<QDialog>("fSaldo", form.get()), first)
+        << "found, not made again";
+
+    first->resize(300, 200);
+    form->Buat_FORM(first, "fSaldo");
+    const QPoint contentTop = form->pnUtama->mapToGlobal(QPoint(0, 0));
+    const QPoint centred = contentTop
+        + QPoint(
+            ui::roundHalfEven((form->nLb - 300) / 2.0), ui::roundHalfEven((form->nTg - 200) / 2.0));
+    EXPECT_EQ(first->pos(), centred);
+
+    first->resize(300, form->nTg + 50);
+    form->Buat_FORM(first, "fSaldo");
+    EXPECT_EQ(first->pos().y(), contentTop.y()) << "a taller window starts at the top of the panel";
+    delete first;
 }
