@@ -99,8 +99,7 @@ BranchBalance readBranchBalance(QByteArray bytes)
     balance.totalF = reply.member("totalF");
     balance.error = reply.error();
     if (!balance.error && !(balance.totalV && balance.totalF))
-        balance.error = ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
-                                       .arg(balance.totalV ? "totalF" : "totalV"));
+        balance.error = missingMember(balance.totalV ? "totalF" : "totalV");
     return balance;
 }
 
@@ -131,7 +130,7 @@ TopTen readTopTen(QByteArray bytes)
     top.branches = std::move(reply.table(1));
     top.error = reply.error();
     if (!top.error && !reply.member(pesan))
-        top.error = ReplyError(QStringLiteral("Balasan server tidak memuat member \"Pesan\""));
+        top.error = missingMember(pesan);
     return top;
 }
 

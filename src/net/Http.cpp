@@ -3,6 +3,7 @@
 #include "net/Errors.h"
 #include "net/ReplyReader.h"
 #include "net/TextCodec.h"
+#include "net/WaitCursor.h"
 
 #include <QCursor>
 #include <QEventLoop>
@@ -21,27 +22,6 @@
 namespace {
 
 std::chrono::milliseconds requestTimeout { 30000 };
-
-class WaitCursor
-{
-public:
-    WaitCursor()
-        : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_active;
-};
 
 QNetworkAccessManager &manager()
 {
@@ -157,6 +137,8 @@ QString GetStaStr(const QString &aURL)
     }
 }
 
+namespace {
+
 QByteArray jsonObjectText(const JsonMembers &members)
 {
     rapidjson::StringBuffer text;
@@ -171,6 +153,8 @@ QByteArray jsonObjectText(const JsonMembers &members)
     writer.EndObject();
     return QByteArray(text.GetString(), qsizetype(text.GetSize()));
 }
+
+} // namespace
 
 QString KirimData(const QString &aURL, const JsonMembers &members, QByteArrayView statusKey)
 {

@@ -30,5 +30,3 @@ QString GetStaStr(const QString &aURL);
 // object holding that member.
 using JsonMembers = QList<QPair<QString, QString>>;
 QString KirimData(const QString &aURL, const JsonMembers &members, QByteArrayView statusKey);
-// The body KirimData sends for `members`.
-QByteArray jsonObjectText(const JsonMembers &members);

@@ -18,7 +18,12 @@ QString Reply::requireMember(QByteArrayView key) const
 {
     if (auto text = member(key))
         return *text;
-    throw ReplyError(
+    throw missingMember(key);
+}
+
+ReplyError missingMember(QByteArrayView key)
+{
+    return ReplyError(
         QStringLiteral("Balasan server tidak memuat member \"%1\"").arg(QString::fromUtf8(key)));
 }
 
@@ -363,9 +368,7 @@ Reply readReply(
     if (!reply.m_error) {
         for (std::size_t i = 0; i < tables.size(); ++i) {
             if (tables[i].required && !reply.m_seen[i]) {
-                reply.m_error =
-                    ReplyError(QStringLiteral("Balasan server tidak memuat member \"%1\"")
-                                   .arg(QString::fromUtf8(tables[i].key)));
+                reply.m_error = missingMember(tables[i].key);
                 break;
             }
         }

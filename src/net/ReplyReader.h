@@ -38,7 +38,6 @@ class Reply
 public:
     RowSet &table(std::size_t index) { return m_tables[index]; }
     const RowSet &table(std::size_t index) const { return m_tables[index]; }
-    bool hasTable(std::size_t index) const { return m_seen[index]; }
 
     // Text form of a top-level member that was asked for: a string's characters, a number as
     // written, "true"/"false", "null", a nested value as compact JSON.
@@ -58,6 +57,9 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_members;
     std::optional<KorvanError> m_error;
 };
+
+// The error for a reply that lacks a member the screen needs.
+ReplyError missingMember(QByteArrayView key);
 
 // Reads `bytes` (taken over and parsed in place) for the given tables and top-level members.
 Reply readReply(QByteArray bytes, std::span<const TableLayout> tables,

@@ -50,19 +50,6 @@ void RowSet::appendRow(const QStringList &values)
     }
 }
 
-void RowSet::truncate(int rowCount)
-{
-    if (rowCount < this->rowCount())
-        m_cells.resize(std::size_t(rowCount) * m_columns);
-}
-
-void RowSet::clear()
-{
-    m_cells.clear();
-    m_texts.clear();
-    m_buffer.clear();
-}
-
 std::size_t RowSet::memoryUsage() const
 {
     std::size_t bytes = std::size_t(m_buffer.capacity()) + m_cells.capacity() * sizeof(Cell)

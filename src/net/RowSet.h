@@ -35,8 +35,6 @@ public:
 
     int appendRow();
     void appendRow(const QStringList &values);
-    void truncate(int rowCount);
-    void clear();
 
     // Heap bytes held for the rows (shared buffer included), for the benchmarks.
     std::size_t memoryUsage() const;

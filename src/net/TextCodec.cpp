@@ -54,6 +54,8 @@ ReplyEncoding detectEncoding(QByteArrayView bytes)
     return isValidUtf8(bytes) ? ReplyEncoding::Utf8 : ReplyEncoding::Windows1252;
 }
 
+namespace {
+
 QString decodeWindows1252(QByteArrayView bytes)
 {
     // 0x80..0x9F differ from Latin-1; 0 marks the five codes Windows-1252 leaves undefined,
@@ -100,6 +102,8 @@ QString decodeWindows1252(QByteArrayView bytes)
     }
     return text;
 }
+
+} // namespace
 
 QString decodeText(QByteArrayView bytes, ReplyEncoding encoding)
 {

@@ -15,7 +15,6 @@ enum class ReplyEncoding
 bool isValidUtf8(QByteArrayView bytes);
 ReplyEncoding detectEncoding(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, ReplyEncoding encoding);
-QString decodeWindows1252(QByteArrayView bytes);
 
 // The whole reply as text, by the rule above.
 QString decodeReply(QByteArrayView bytes);

@@ -1,8 +1,8 @@
 #include "ui/StringGrid.h"
 
+#include "net/WaitCursor.h"
 #include "ui/Guard.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 
 StringGrid::StringGrid(QStringList headers, int valueCount, QWidget *parent)
@@ -46,9 +46,10 @@ void StringGrid::sortByHeader(int column)
         ? Qt::DescendingOrder
         : Qt::AscendingOrder;
     m_sortColumn = column;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    m_model.sortBy(column, m_sortOrder);
-    QGuiApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        m_model.sortBy(column, m_sortOrder);
+    }
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, m_sortOrder);
 }
