@@ -55,9 +55,8 @@ TfMainForm::TfMainForm(QWidget *parent)
 
     // Creation touches nothing but BD1.ini: the data module does not exist yet.
     const QString ini = programFile(QStringLiteral("BD1.ini"));
-    if (readIniValue(ini, "Data", "Sample Data").isEmpty()
-        && !writeIniValue(ini, "Data", "Sample Data", QDir(programFolder()).filePath("Sample")))
-        m_unwritable << QStringLiteral("BD1.ini");
+    m_iniUnwritable = readIniValue(ini, "Data", "Sample Data").isEmpty()
+        && !writeIniValue(ini, "Data", "Sample Data", QDir(programFolder()).filePath("Sample"));
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -88,31 +87,33 @@ void TfMainForm::firstShow()
     pnLogin->hide();
     pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
     Cek_IP();
+    QStringList unwritable;
+    if (m_iniUnwritable)
+        unwritable << QStringLiteral("BD1.ini");
     if (!fDtModul->ConTemp.CreateDbPR())
-        m_unwritable << QStringLiteral("DtTmp.mdb");
+        unwritable << QStringLiteral("DtTmp.mdb");
     pnSub->setCaption(QString());
     Buat_User(QString(), QString(), QString());
     Buka_BTN(true);
     lblVersion->setText(QStringLiteral("Ver. ") + programVersion());
-    reportUnwritableFiles();
+    reportUnwritableFiles(unwritable);
 }
 
-void TfMainForm::reportUnwritableFiles()
+void TfMainForm::reportUnwritableFiles(const QStringList &files)
 {
-    m_unwritable.removeDuplicates();
-    if (m_unwritable.isEmpty())
+    if (files.isEmpty())
         return;
     ui::showTask(QString::fromLatin1(ui::AppTitle),
         QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
                        "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
                        "dan pengaturan server tidak tersimpan.")
-            .arg(QDir::toNativeSeparators(programFolder()), m_unwritable.join(" dan ")));
+            .arg(QDir::toNativeSeparators(programFolder()), files.join(" dan ")));
 }
 
 void TfMainForm::Cek_IP()
 {
     if (!fDtModul->Cek_Host())
-        m_unwritable << QStringLiteral("BD1.ini");
+        m_iniUnwritable = true;
     const QString kind = JenisKoneksi();
     if (kind != QLatin1String("Modem") && kind != QLatin1String("LAN")
         && kind != QLatin1String("Proxy"))

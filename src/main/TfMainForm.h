@@ -78,10 +78,11 @@ private:
     void showLoggedIn();
     void showLoggedOut();
     void layoutContent();
-    void reportUnwritableFiles();
+    // Says once, at first show, which files of the program folder cannot be written.
+    void reportUnwritableFiles(const QStringList &files);
 
     bool m_shown = false;
-    QStringList m_unwritable;
+    bool m_iniUnwritable = false;
 
 public:
     // Named controls, as the screens and tests know them.
