@@ -2,12 +2,28 @@
 #include "main/TfMainForm.h"
 
 #include "ui/Guard.h"
+#include "ui/Windows.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QShortcut>
 
-#include <functional>
+template <typename W>
+void TfMainForm::openWindow(const QString &name, const std::function<void(W &)> &fill,
+    const std::function<void(W &)> &accepted)
+{
+    W *window = ui::findOrCreateWindow<W>(name, this);
+    Buat_FORM(window, name);
+    if (fill)
+        fill(*window);
+    QMetaObject::Connection onAccepted;
+    if (accepted)
+        onAccepted = connect(window, &QDialog::accepted, this,
+            [window, &accepted] { ui::guarded([&] { accepted(*window); }); });
+    window->exec(); // a window destroyed on close is gone after this
+    disconnect(onAccepted);
+}
 
 void TfMainForm::connectActions()
 {

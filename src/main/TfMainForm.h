@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractButton;
 class QCheckBox;
 class QDateEdit;
@@ -70,6 +72,13 @@ private:
     void buildMenu();
     // The dispatch table (MainFormDispatch.cpp).
     void connectActions();
+    // Opens a secondary window the one way every button and menu entry does: looks it up by its
+    // name among the application's windows, creates it when missing, places it over the content
+    // panel, lets `fill` set its controls and shows it modally. `accepted` runs when it closes
+    // with OK, while a window that is destroyed on close still exists.
+    template <typename W>
+    void openWindow(const QString &name, const std::function<void(W &)> &fill = {},
+        const std::function<void(W &)> &accepted = {});
     // Filters and grid events of the promoter list (PromoterList.cpp).
     void connectPromoterList();
 

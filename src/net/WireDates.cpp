@@ -22,6 +22,11 @@ QDateTime wireToDateTime(QStringView text)
     throw DateError(QStringLiteral("'%1' bukan tanggal yang sah").arg(text));
 }
 
+QDateTime transferDate(QStringView wireText)
+{
+    return wireToDateTime(wireText).addDays(1);
+}
+
 QString formatWireDate(QDate date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

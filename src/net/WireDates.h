@@ -21,6 +21,9 @@ inline constexpr auto EmptyDateSentinel = "1899/12/30";
 
 // Converts a server date text; throws DateError when it does not convert.
 QDateTime wireToDateTime(QStringView text);
+// Transfer and voucher dates are shown and staged one day after the date the server sends, the
+// same in every screen and report (the server's dates rely on it). Throws DateError.
+QDateTime transferDate(QStringView wireText);
 // The date as the server and the screens write it: "yyyy-mm-dd".
 QString formatWireDate(QDate date);
 // The text of a cell or field holds no date: empty, "1899/12/30" or "12/30/1899".

@@ -78,3 +78,22 @@ TEST(WireDates, OnlyTheSentinelsAndEmptyMeanNoDate)
     EXPECT_FALSE(isNoDate(u"1899-12-30"));
     EXPECT_EQ(QString::fromLatin1(EmptyDateSentinel), "1899/12/30");
 }
+
+TEST(WireDates, TransferDatesShowTheDayAfterTheServerDate)
+{
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        { "2016-10-10", "2016-10-11T00:00:00" },
+        { "2024-05-01 23:30:00", "2024-05-02T23:30:00" },
+        { "2024-12-31", "2025-01-01T00:00:00" },
+        { "2024-02-28", "2024-02-29T00:00:00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(transferDate(QString::fromLatin1(c.text)).toString(Qt::ISODate), c.expected);
+    }
+    EXPECT_THROW(transferDate(u"31-12-2024"), DateError);
+}
