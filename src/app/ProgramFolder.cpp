@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 namespace {
 QString &folderOverride()
@@ -26,6 +28,27 @@ QString programFile(const QString &name)
 void setProgramFolder(const QString &folder)
 {
     folderOverride() = folder;
+}
+
+bool isInstalledPackage()
+{
+    return QFile::exists(programFile(QString::fromLatin1(InstalledPackageMarker)));
+}
+
+QString dataFolder()
+{
+    if (!isInstalledPackage())
+        return programFolder();
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (location.isEmpty())
+        return programFolder();
+    QDir().mkpath(location); // a failure shows when a file cannot be written there
+    return location;
+}
+
+QString dataFile(const QString &name)
+{
+    return QDir(dataFolder()).filePath(name);
 }
 
 QString defaultServerAddress()

@@ -20,7 +20,7 @@ TfDtModul::~TfDtModul()
 
 bool TfDtModul::Cek_Host()
 {
-    const QString path = programFile(QStringLiteral("BD1.ini"));
+    const QString path = dataFile(QStringLiteral("BD1.ini"));
     bool written = true;
     // Values are taken as they stand: a host holding a port ends up in the URL as written.
     auto readHost = [&](const char *key, QString &host) {

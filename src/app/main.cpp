@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/TfDtModul.h"
 #include "app/Version.h"
 #include "main/TfMainForm.h"
@@ -6,8 +7,12 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = answerCommandLine(argc, argv, stdout))
+        return *exitCode;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(programVersion());
+    QApplication::setApplicationName(QStringLiteral("korvan-cabang"));
+    QApplication::setApplicationVersion(kfVersionInfo());
 
     // Start-up order: the main window, then the data module; the main window's first show
     // checks the connection once everything exists.

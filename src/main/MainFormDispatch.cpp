@@ -1,8 +1,11 @@
 // What every menu item, button and header link of the main window opens or does, in one table.
 #include "main/TfMainForm.h"
 
+#include "main/TfSetIP.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
+#include "update/TfUpdateWizard.h"
+#include "update/Updater.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,6 +30,12 @@ void TfMainForm::openWindow(const QString &name, const std::function<void(W &)> 
 
 void TfMainForm::connectActions()
 {
+    // The wizard's outcomes count like the automatic check's (a failure re-arms it).
+    const auto openUpdateWizard = [this] {
+        openWindow<TfUpdateWizard>("fUpdateWizard", [this](TfUpdateWizard &wizard) {
+            connect(&wizard.updater(), &Updater::status, this, &TfMainForm::showUpdateEvent);
+        });
+    };
     struct Entry
     {
         const char *control;
@@ -52,8 +61,10 @@ void TfMainForm::connectActions()
         { "reportTranVoucherAction", "fRptVoucher", {} },
         { "rekapHasilTesAction", "fRptTesRek", {} },
         { "rekapTranVoucherAction", "fRekVoucher", {} },
-        { "cekUpdateAction", nullptr, {} }, // update wizard
-        { "setIpButton", "fSetIP", {} },
+        { "cekUpdateAction", "fUpdateWizard", openUpdateWizard },
+        { "updateNoticeButton", "fUpdateWizard", openUpdateWizard },
+        { "setIpButton", "fSetIP",
+            [this] { openWindow<TfSetIP>("fSetIP", {}, [this](TfSetIP &) { Cek_IP(); }); } },
         { "setUserIdButton", nullptr, {} },
         { "minimizeButton", nullptr, [this] { showMinimized(); } },
         { "signOutButton", nullptr, [this] { close(); } },

@@ -193,6 +193,11 @@ QWidget *TfMainForm::buildStatusPanel()
     lblKet->setWordWrap(true);
     lblHost = valueLabel("lblHost", QStringLiteral("-"));
     auto *refresh = named<QPushButton>("refreshButton", QStringLiteral("  Refresh Koneksi"));
+    updateNoticeButton = named<QPushButton>("updateNoticeButton");
+    updateNoticeButton->setFlat(true);
+    updateNoticeButton->setCursor(Qt::PointingHandCursor);
+    updateNoticeButton->setStyleSheet(QStringLiteral("text-align: left"));
+    updateNoticeButton->hide();
 
     auto *grid = new QGridLayout(box);
     grid->addWidget(cmdLogin, 0, 0);
@@ -210,6 +215,7 @@ QWidget *TfMainForm::buildStatusPanel()
     host->addWidget(lblHost, 1);
     grid->addLayout(host, 3, 0, 1, 3);
     grid->addWidget(refresh, 4, 0, 1, 3);
+    grid->addWidget(updateNoticeButton, 5, 0, 1, 3);
     return box;
 }
 

@@ -54,7 +54,7 @@ TfMainForm::TfMainForm(QWidget *parent)
     ui::installEnterAsTab(this, 2);
 
     // Creation touches nothing but BD1.ini: the data module does not exist yet.
-    const QString ini = programFile(QStringLiteral("BD1.ini"));
+    const QString ini = dataFile(QStringLiteral("BD1.ini"));
     m_iniUnwritable = readIniValue(ini, "Data", "Sample Data").isEmpty()
         && !writeIniValue(ini, "Data", "Sample Data", QDir(programFolder()).filePath("Sample"));
     setWindowState(Qt::WindowMaximized);
@@ -95,7 +95,7 @@ void TfMainForm::firstShow()
     pnSub->setCaption(QString());
     Buat_User(QString(), QString(), QString());
     Buka_BTN(true);
-    lblVersion->setText(QStringLiteral("Ver. ") + programVersion());
+    lblVersion->setText(QStringLiteral("Ver. ") + kfVersionInfo());
     reportUnwritableFiles(unwritable);
 }
 
@@ -107,7 +107,7 @@ void TfMainForm::reportUnwritableFiles(const QStringList &files)
         QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
                        "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
                        "dan pengaturan server tidak tersimpan.")
-            .arg(QDir::toNativeSeparators(programFolder()), files.join(" dan ")));
+            .arg(QDir::toNativeSeparators(dataFolder()), files.join(" dan ")));
 }
 
 void TfMainForm::Cek_IP()
@@ -121,6 +121,10 @@ void TfMainForm::Cek_IP()
     lblHost->setText(fDtModul->Host1);
     paint(lblSta, kind, Green);
     const bool online = GetStaStr(api::cekServerUrl(fDtModul->sURlNode)) == QLatin1String("OK");
+    if (online && !Cek_Update) {
+        Cek_Update = true;
+        startUpdateCheck();
+    }
     cmdLogin->setVisible(online);
     cmdLogin2->hide();
     paint(lblOL, QStringLiteral("On-Line"), Green);

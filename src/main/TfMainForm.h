@@ -18,6 +18,8 @@ class QSpinBox;
 class QTabWidget;
 class Panel;
 class StringGrid;
+class Updater;
+struct UpdateEvent;
 
 // The program's one top-level window: the connection status, log-in and log-out, the branch's
 // promoter list, and the hub from which every other window opens modally.
@@ -43,6 +45,9 @@ public:
     void Load_Data();
     // Copies visible row `row` (1 is the first) into the edit panel and fetches its balances.
     void Get_ItemID(int row);
+
+    // The automatic update check has been started in this session (MainFormUpdate.cpp).
+    bool Cek_Update = false;
 
     // Top, left, height and width of the content panel in the client area.
     int nTop = 0, nLeft = 0, nTg = 0, nLb = 0;
@@ -82,6 +87,10 @@ private:
     // Filters and grid events of the promoter list (PromoterList.cpp).
     void connectPromoterList();
 
+    // The automatic update check of the session and what it reports (MainFormUpdate.cpp).
+    void startUpdateCheck();
+    void showUpdateEvent(const UpdateEvent &event);
+
     void firstShow();
     void logInOrOut();
     void showLoggedIn();
@@ -92,6 +101,7 @@ private:
 
     bool m_shown = false;
     bool m_iniUnwritable = false;
+    Updater *m_updater = nullptr;
 
 public:
     // Named controls, as the screens and tests know them.
@@ -102,6 +112,8 @@ public:
     QPushButton *cmdLogin = nullptr, *cmdLogin2 = nullptr, *cmdExit = nullptr;
     QFrame *shpOL1 = nullptr;
     QLabel *lblOL = nullptr, *lblSta = nullptr, *lblKet = nullptr, *lblHost = nullptr;
+    // Says what the automatic update check found; opens the update wizard.
+    QPushButton *updateNoticeButton = nullptr;
     QPushButton *btnTopTen = nullptr;
     QWidget *pnLogin = nullptr;
     QLabel *lblKodeU = nullptr, *lblNamaU = nullptr, *lblBagU = nullptr, *lblStaU = nullptr;

@@ -17,7 +17,7 @@ QString StagingFile::claim()
 {
     if (!m_path.isEmpty())
         return m_path;
-    const QString shared = programFile(QStringLiteral("DtTmp.mdb"));
+    const QString shared = dataFile(QStringLiteral("DtTmp.mdb"));
     auto lock = std::make_unique<QLockFile>(shared + QStringLiteral(".lock"));
     // The lock is held for the whole run, so its age says nothing; only a dead owner makes it
     // stale.
@@ -27,7 +27,7 @@ QString StagingFile::claim()
         m_path = shared;
     } else {
         m_path =
-            programFile(QStringLiteral("DtTmp-%1.mdb").arg(QCoreApplication::applicationPid()));
+            dataFile(QStringLiteral("DtTmp-%1.mdb").arg(QCoreApplication::applicationPid()));
     }
     return m_path;
 }

@@ -1,0 +1,41 @@
+#include "update/UpdateSignature.h"
+
+#include "update/ControlFile.h"
+
+#include <sodium.h>
+
+namespace {
+
+QByteArray &keyOverride()
+{
+    static QByteArray key;
+    return key;
+}
+
+} // namespace
+
+QByteArray updatePublicKey()
+{
+    if (!keyOverride().isEmpty())
+        return keyOverride();
+    return QByteArray::fromHex(KORVAN_UPDATE_PUBLIC_KEY);
+}
+
+void setUpdatePublicKey(const QByteArray &key)
+{
+    keyOverride() = key;
+}
+
+bool verifyControlFile(const ControlFile &control)
+{
+    const QByteArray key = updatePublicKey();
+    if (sodium_init() < 0 || key.size() != crypto_sign_PUBLICKEYBYTES
+        || control.signature.size() != crypto_sign_BYTES)
+        return false;
+    const QByteArray message = canonicalContent(control);
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char *>(control.signature.constData()),
+               reinterpret_cast<const unsigned char *>(message.constData()),
+               quint64(message.size()), reinterpret_cast<const unsigned char *>(key.constData()))
+        == 0;
+}

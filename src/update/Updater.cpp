@@ -1,0 +1,221 @@
+#include "update/Updater.h"
+
+#include "app/ProgramFolder.h"
+#include "app/Version.h"
+#include "update/UpdateDownload.h"
+#include "update/UpdateInstall.h"
+#include "update/UpdateLog.h"
+#include "update/UpdateSignature.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int TransferTimeoutMs = 30000;
+constexpr qint64 LargestControlFile = 1 << 20;
+
+QString versionText(const QVersionNumber &version)
+{
+    return version.toString();
+}
+
+// A version installed in this session counts from the next start; until then it is not offered
+// again.
+QVersionNumber &installedThisSession()
+{
+    static QVersionNumber version;
+    return version;
+}
+
+// Staging and backups sit in the program folder, so every install step is a rename on one volume.
+std::unique_ptr<QTemporaryDir> folderBesideProgram(const char *prefix)
+{
+    auto folder = std::make_unique<QTemporaryDir>(
+        QDir(programFolder()).filePath(QString::fromLatin1(prefix) + QStringLiteral("XXXXXX")));
+    if (!folder->isValid())
+        throw UpdateError(UpdateStatus::Failed,
+            QStringLiteral("Folder program tidak dapat ditulis: %1 (%2)")
+                .arg(QDir::toNativeSeparators(programFolder()), folder->errorString()));
+    return folder;
+}
+
+} // namespace
+
+Updater::Updater(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+}
+
+Updater::~Updater()
+{
+    if (m_check)
+        m_check->abort();
+}
+
+QUrl Updater::controlFileUrl()
+{
+    return QUrl(QStringLiteral("http://") + defaultServerAddress()
+        + QStringLiteral(":8080/download/UPDATE_APP/") + QString::fromLatin1(ControlFileName));
+}
+
+bool Updater::canUpdateItself()
+{
+    if (isInstalledPackage())
+        return false;
+    // Asking the folder's permission bits is not enough (ACLs, a root user): try a file.
+    QTemporaryFile probe(QDir(programFolder()).filePath(QStringLiteral(".wupdate-probe-XXXXXX")));
+    return probe.open();
+}
+
+UpdateEvent Updater::report(const UpdateEvent &event)
+{
+    logUpdateStep(QStringLiteral("[status %1] %2").arg(int(event.status)).arg(event.message));
+    emit status(event);
+    return event;
+}
+
+void Updater::check()
+{
+    if (m_check)
+        return;
+    m_offer.reset();
+    const QUrl url = controlFileUrl();
+    logUpdateStep(QStringLiteral("Memeriksa pembaruan: %1, versi terpasang %2")
+                      .arg(url.toString(), versionText(programVersion())));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(TransferTimeoutMs);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_check = m_network->get(request);
+    connect(m_check, &QNetworkReply::downloadProgress, m_check, [reply = m_check](qint64 received) {
+        if (received > LargestControlFile)
+            reply->abort();
+    });
+    connect(m_check, &QNetworkReply::finished, this, [this, reply = m_check.data()] {
+        reply->deleteLater();
+        readControlFile(reply);
+    });
+}
+
+void Updater::readControlFile(QNetworkReply *reply)
+{
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    UpdateEvent event { UpdateStatus::Failed, {} };
+    if (httpStatus == 404) {
+        event.message = QStringLiteral("Berkas kontrol pembaruan tidak ada di server");
+    } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+        event.message = QStringLiteral("Server pembaruan tidak dapat dihubungi: %1")
+                            .arg(httpStatus > 0 ? QStringLiteral("HTTP %1").arg(httpStatus)
+                                                : reply->errorString());
+    } else {
+        try {
+            ControlFile control = parseControlFile(reply->readAll());
+            if (control.application != QLatin1String(UpdateApplication)
+                || !verifyControlFile(control))
+                throw UpdateError(UpdateStatus::Refused,
+                    QStringLiteral("Tanda tangan berkas kontrol pembaruan tidak sah; pembaruan "
+                                   "ditolak dan tidak ada berkas yang diganti"));
+            logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
+                              .arg(versionText(control.version),
+                                  control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+            if (control.version <= std::max(programVersion(), installedThisSession())) {
+                event = { UpdateStatus::UpToDate,
+                    QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
+            } else if (!canUpdateItself()) {
+                const QString why = isInstalledPackage()
+                    ? QStringLiteral("perbarui lewat paket")
+                    : QStringLiteral("folder program tidak dapat ditulis");
+                event = { UpdateStatus::Available,
+                    QStringLiteral("Versi baru %1 tersedia, %2")
+                        .arg(versionText(control.version), why) };
+                m_offer = std::move(control);
+            } else {
+                event = { UpdateStatus::Available,
+                    QStringLiteral("Versi baru %1 tersedia").arg(versionText(control.version)) };
+                m_offer = std::move(control);
+            }
+        } catch (const UpdateError &error) {
+            event = { error.status, error.message() };
+        }
+    }
+    emit checked(report(event));
+}
+
+void Updater::download()
+{
+    if (!m_offer || m_download)
+        return;
+    m_verified = false;
+    try {
+        if (!canUpdateItself())
+            throw UpdateError(UpdateStatus::Failed,
+                QStringLiteral("Program ini tidak dapat memperbarui dirinya sendiri"));
+        m_staging = folderBesideProgram(".wupdate-");
+    } catch (const UpdateError &error) {
+        emit downloaded(report({ error.status, error.message() }));
+        return;
+    }
+    logUpdateStep(
+        QStringLiteral("Mengunduh %1 berkas versi %2 ke %3")
+            .arg(m_offer->files.size())
+            .arg(versionText(m_offer->version), QDir::toNativeSeparators(m_staging->path())));
+    m_download =
+        new UpdateDownload(*m_network, controlFileUrl().resolved(QUrl(QStringLiteral("."))),
+            m_offer->files, m_staging->path(), this);
+    connect(m_download, &UpdateDownload::progress, this, &Updater::progress);
+    connect(
+        m_download, &UpdateDownload::step, this, [](const QString &line) { logUpdateStep(line); });
+    connect(m_download, &UpdateDownload::finished, this,
+        [this](const std::optional<UpdateEvent> &failure) {
+            m_download->deleteLater();
+            m_download = nullptr;
+            if (failure) {
+                m_staging.reset();
+                emit downloaded(report(*failure));
+                return;
+            }
+            m_verified = true;
+            logUpdateStep(QStringLiteral("Semua berkas terunduh; ukuran dan SHA-256 sesuai"));
+            emit downloaded(std::nullopt);
+        });
+    m_download->start();
+}
+
+void Updater::cancel()
+{
+    if (m_download)
+        m_download->cancel();
+    else if (m_check)
+        m_check->abort();
+}
+
+UpdateEvent Updater::install()
+{
+    if (!m_offer || !m_verified || !m_staging)
+        return report(
+            { UpdateStatus::Failed, QStringLiteral("Belum ada pembaruan yang terunduh") });
+    QStringList names;
+    for (const UpdateFile &file : m_offer->files)
+        names << file.name;
+    try {
+        const auto backup = folderBesideProgram(".wupdate-backup-");
+        logUpdateStep(QStringLiteral("Memasang versi %1").arg(versionText(m_offer->version)));
+        installStagedFiles(m_staging->path(), programFolder(), names, backup->path(),
+            [](const QString &line) { logUpdateStep(line); });
+    } catch (const UpdateError &error) {
+        m_staging.reset();
+        m_verified = false;
+        return report({ error.status, error.message() });
+    }
+    m_staging.reset();
+    m_verified = false;
+    installedThisSession() = m_offer->version;
+    return report({ UpdateStatus::Updated,
+        QStringLiteral("Versi %1 terpasang; berlaku setelah program dibuka lagi")
+            .arg(versionText(m_offer->version)) });
+}
