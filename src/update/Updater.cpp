@@ -24,11 +24,23 @@ QString versionText(const QVersionNumber &version)
 }
 
 // A version installed in this session counts from the next start; until then it is not offered
-// again.
-QVersionNumber &installedThisSession()
+// again for the folder it went into.
+struct Installed
 {
-    static QVersionNumber version;
-    return version;
+    QString folder;
+    QVersionNumber version;
+};
+Installed &installedThisSession()
+{
+    static Installed installed;
+    return installed;
+}
+
+QVersionNumber versionInPlace()
+{
+    const Installed &installed = installedThisSession();
+    return installed.folder == programFolder() ? std::max(programVersion(), installed.version)
+                                               : programVersion();
 }
 
 // Staging and backups sit in the program folder, so every install step is a rename on one volume.
@@ -97,6 +109,7 @@ void Updater::check()
             reply->abort();
     });
     connect(m_check, &QNetworkReply::finished, this, [this, reply = m_check.data()] {
+        m_check = nullptr;
         reply->deleteLater();
         readControlFile(reply);
     });
@@ -123,7 +136,7 @@ void Updater::readControlFile(QNetworkReply *reply)
             logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
                               .arg(versionText(control.version),
                                   control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-            if (control.version <= std::max(programVersion(), installedThisSession())) {
+            if (control.version <= versionInPlace()) {
                 event = { UpdateStatus::UpToDate,
                     QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
             } else if (!canUpdateItself()) {
@@ -214,7 +227,7 @@ UpdateEvent Updater::install()
     }
     m_staging.reset();
     m_verified = false;
-    installedThisSession() = m_offer->version;
+    installedThisSession() = { programFolder(), m_offer->version };
     return report({ UpdateStatus::Updated,
         QStringLiteral("Versi %1 terpasang; berlaku setelah program dibuka lagi")
             .arg(versionText(m_offer->version)) });

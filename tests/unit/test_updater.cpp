@@ -1,0 +1,286 @@
+// The update component against the fake server: every way a check, a download or an install can
+// end, each with its status, its log line, and the old program intact.
+#include "ServerTest.h"
+#include "SignedUpdate.h"
+
+#include "app/ProgramFolder.h"
+#include "app/Version.h"
+#include "update/UpdateDownload.h"
+#include "update/Updater.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <httplib.h>
+
+namespace {
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QVersionNumber Newer({ programVersion().majorVersion() + 1, 0, 0, 0 });
+
+class UpdaterTest : public ServerTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        write(programFile("README.txt"), "old readme");
+        update.addFile("README.txt", "new readme");
+        update.addFile("Data/dummy.dat", QByteArray(300000, 'x'));
+        update.addChange("README baru");
+    }
+
+    UpdateEvent check()
+    {
+        QSignalSpy checked(&updater, &Updater::checked);
+        updater.check();
+        EXPECT_TRUE(checked.wait(10000));
+        return checked.isEmpty() ? UpdateEvent { UpdateStatus::Failed, "no answer" }
+                                 : checked.first().first().value<UpdateEvent>();
+    }
+
+    std::optional<UpdateEvent> download()
+    {
+        std::optional<std::optional<UpdateEvent>> result;
+        auto connection = QObject::connect(&updater, &Updater::downloaded,
+            [&](const std::optional<UpdateEvent> &failure) { result = failure; });
+        updater.download();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        QObject::disconnect(connection);
+        return result.value_or(UpdateEvent { UpdateStatus::Failed, "no answer" });
+    }
+
+    void expectOldProgramIntact()
+    {
+        EXPECT_EQ(read(programFile("README.txt")), "old readme");
+        EXPECT_FALSE(QFile::exists(programFile("Data/dummy.dat")));
+        EXPECT_TRUE(
+            QDir(folder()).entryList({ ".wupdate-*" }, QDir::AllEntries | QDir::Hidden).isEmpty())
+            << "no staging folder is left behind";
+    }
+
+    QString logText() const { return QString::fromUtf8(read(dataFile("WUPDATE.LOG"))); }
+
+    SignedUpdate update { Newer };
+    Updater updater;
+};
+
+} // namespace
+
+TEST_F(UpdaterTest, ChecksEndInTheirStatusAndALogLine)
+{
+    const auto serve = [&](const std::string &body) {
+        server().reply(SignedUpdate::controlTarget(), body, 200, "text/plain");
+    };
+    const auto signedAs = [&](const QVersionNumber &version) {
+        update.setVersion(version);
+        serve(update.controlText().toStdString());
+    };
+    const struct
+    {
+        const char *why;
+        std::function<void()> arrange;
+        UpdateStatus status;
+        const char *says;
+    } cases[] = {
+        { "missing", [&] {}, UpdateStatus::Failed, "tidak ada di server" },
+        { "not parseable", [&] { serve("<html>hello</html>"); }, UpdateStatus::Failed,
+            "tidak dapat dibaca" },
+        { "equal version", [&] { signedAs(programVersion()); }, UpdateStatus::UpToDate, "terbaru" },
+        { "older version",
+            [&] {
+                signedAs(QVersionNumber({ 0, 9 }));
+            },
+            UpdateStatus::UpToDate, "terbaru" },
+        { "bad signature",
+            [&] {
+                serve(update.controlText()
+                          .replace("Version=" + Newer.toString().toUtf8(), "Version=99.0.0.0")
+                          .toStdString());
+            },
+            UpdateStatus::Refused, "tidak sah" },
+        { "server down", [&] { qputenv("KORVAN_DEFAULT_SERVER", "127.255.255.1"); },
+            UpdateStatus::Failed, "tidak dapat dihubungi" },
+        { "newer", [&] { update.serveOn(server()); }, UpdateStatus::Available, "tersedia" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        server().reset();
+        update.setVersion(Newer);
+        c.arrange();
+        const UpdateEvent event = check();
+        qputenv("KORVAN_DEFAULT_SERVER", server().host().toUtf8());
+        EXPECT_EQ(event.status, c.status) << event.message.toStdString();
+        EXPECT_TRUE(event.message.contains(QString::fromLatin1(c.says)))
+            << event.message.toStdString();
+        EXPECT_EQ(updater.offer().has_value(), c.status == UpdateStatus::Available);
+        EXPECT_TRUE(logText().contains(
+            QStringLiteral("[status %1] %2").arg(int(c.status)).arg(event.message)));
+        expectOldProgramIntact();
+    }
+}
+
+TEST_F(UpdaterTest, AVerifiedUpdateIsDownloadedWithProgressAndInstalled)
+{
+    update.serveOn(server());
+    ASSERT_EQ(check().status, UpdateStatus::Available);
+    QSignalSpy progress(&updater, &Updater::progress);
+    EXPECT_EQ(download(), std::nullopt);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toLongLong(), 300000 + 10);
+    EXPECT_EQ(progress.last().at(1).toLongLong(), 300000 + 10);
+    EXPECT_EQ(read(programFile("README.txt")), "old readme") << "nothing changes before install";
+
+    const UpdateEvent installed = updater.install();
+    EXPECT_EQ(installed.status, UpdateStatus::Updated) << installed.message.toStdString();
+    EXPECT_EQ(read(programFile("README.txt")), "new readme");
+    EXPECT_EQ(read(programFile("Data/dummy.dat")), QByteArray(300000, 'x'));
+    EXPECT_TRUE(
+        QDir(folder()).entryList({ ".wupdate-*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
+    const QString log = logText();
+    for (const char *step : { "Memeriksa pembaruan", "Tanda tangan sah", "README.txt: 10 byte",
+             "Dipasang: Data/dummy.dat", "[status 1]" })
+        EXPECT_TRUE(log.contains(QString::fromLatin1(step))) << step << "\n" << log.toStdString();
+
+    EXPECT_EQ(check().status, UpdateStatus::UpToDate)
+        << "installed in this session: not offered again";
+}
+
+TEST_F(UpdaterTest, FilesThatDoNotMatchTheControlFileAreRefusedAndNothingIsReplaced)
+{
+    const std::string readme = SignedUpdate::fileTarget("README.txt");
+    const struct
+    {
+        const char *why;
+        std::function<void()> arrange;
+        UpdateStatus status;
+        const char *says;
+    } cases[] = {
+        { "wrong hash", [&] { server().reply(readme, "NEW readme", 200, "text/plain"); },
+            UpdateStatus::Refused, "SHA-256 README.txt" },
+        { "too long", [&] { server().reply(readme, "new readme and more", 200, "text/plain"); },
+            UpdateStatus::Refused, "Ukuran README.txt" },
+        { "too short", [&] { server().reply(readme, "new", 200, "text/plain"); },
+            UpdateStatus::Refused, "Ukuran README.txt" },
+        { "missing", [&] { server().reply(readme, "gone", 404, "text/plain"); },
+            UpdateStatus::Failed, "HTTP 404" },
+        { "truncated",
+            [&] {
+                server().replyWith(readme, [](const httplib::Request &, httplib::Response &res) {
+                    res.set_content_provider(
+                        10, "text/plain", [](size_t, size_t, httplib::DataSink &sink) {
+                            sink.write("new r", 5);
+                            return false; // the connection drops half-way
+                        });
+                });
+            },
+            UpdateStatus::Failed, "gagal" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        server().reset();
+        update.serveOn(server());
+        c.arrange();
+        ASSERT_EQ(check().status, UpdateStatus::Available);
+        const std::optional<UpdateEvent> failure = download();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->status, c.status) << failure->message.toStdString();
+        EXPECT_TRUE(failure->message.contains(QString::fromLatin1(c.says)))
+            << failure->message.toStdString();
+        EXPECT_EQ(updater.install().status, UpdateStatus::Failed) << "nothing verified to install";
+        expectOldProgramIntact();
+        EXPECT_TRUE(logText().contains(failure->message));
+    }
+}
+
+TEST_F(UpdaterTest, AnInstallThatFailsHalfWayLeavesTheOldProgram)
+{
+    write(programFile("Data"), "a file where the update wants a folder");
+    update.serveOn(server());
+    ASSERT_EQ(check().status, UpdateStatus::Available);
+    ASSERT_EQ(download(), std::nullopt);
+    const UpdateEvent event = updater.install();
+    EXPECT_EQ(event.status, UpdateStatus::Failed);
+    EXPECT_TRUE(event.message.contains("Program lama tetap utuh")) << event.message.toStdString();
+    EXPECT_EQ(read(programFile("README.txt")), "old readme");
+    EXPECT_EQ(read(programFile("Data")), "a file where the update wants a folder");
+    EXPECT_TRUE(logText().contains("Dikembalikan"));
+}
+
+TEST_F(UpdaterTest, CancellingTheDownloadReplacesNothing)
+{
+    update.serveOn(server());
+    server().stall(SignedUpdate::fileTarget("Data/dummy.dat"));
+    ASSERT_EQ(check().status, UpdateStatus::Available);
+    std::optional<std::optional<UpdateEvent>> result;
+    QObject::connect(&updater, &Updater::downloaded,
+        [&](const std::optional<UpdateEvent> &failure) { result = failure; });
+    updater.download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server().requests().size() == 3; }));
+    updater.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->status, UpdateStatus::Cancelled);
+    expectOldProgramIntact();
+}
+
+TEST_F(UpdaterTest, AnInstalledPackageOnlyLearnsOfTheNewVersion)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    write(programFile(InstalledPackageMarker), "");
+    update.serveOn(server());
+    const UpdateEvent event = check();
+    EXPECT_EQ(event.status, UpdateStatus::Available);
+    EXPECT_TRUE(event.message.contains("perbarui lewat paket")) << event.message.toStdString();
+    EXPECT_FALSE(Updater::canUpdateItself());
+    const std::optional<UpdateEvent> refused = download();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->status, UpdateStatus::Failed);
+    EXPECT_EQ(server().requests().size(), 1u) << "no file is fetched";
+    expectOldProgramIntact();
+    EXPECT_TRUE(
+        QFile::exists(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                          .filePath("WUPDATE.LOG")))
+        << "the log goes to the user's data folder";
+    EXPECT_FALSE(QFile::exists(programFile("WUPDATE.LOG")));
+    QFile::remove(dataFile("WUPDATE.LOG"));
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(UpdaterTest, AFullDiskEndsTheDownloadWithAClearStatus)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "needs a device that is always full";
+    update.serveOn(server());
+    const ControlFile control = update.signedControl();
+    QTemporaryDir staging;
+    ASSERT_TRUE(QFile::link("/dev/full", staging.filePath("README.txt")));
+    QNetworkAccessManager network;
+    UpdateDownload download(
+        network, Updater::controlFileUrl().resolved(QUrl(".")), control.files, staging.path());
+    std::optional<std::optional<UpdateEvent>> result;
+    QObject::connect(&download, &UpdateDownload::finished,
+        [&](const std::optional<UpdateEvent> &failure) { result = failure; });
+    download.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->status, UpdateStatus::Failed);
+    EXPECT_TRUE((*result)->message.contains("disk penuh")) << (*result)->message.toStdString();
+}
