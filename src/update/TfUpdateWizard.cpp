@@ -66,6 +66,10 @@ TfUpdateWizard::TfUpdateWizard(QWidget *parent)
     setOption(QWizard::NoBackButtonOnStartPage);
     setOption(QWizard::NoBackButtonOnLastPage);
     resize(560, 420);
+    setButtonText(QWizard::BackButton, QStringLiteral("< &Kembali"));
+    setButtonText(QWizard::NextButton, QStringLiteral("&Lanjut >"));
+    setButtonText(QWizard::FinishButton, QStringLiteral("&Selesai"));
+    setButtonText(QWizard::CancelButton, QStringLiteral("&Batal"));
     setPage(CheckPage, buildCheckPage());
     setPage(DownloadPage, buildDownloadPage());
     setPage(ResultPage, buildResultPage());
@@ -110,11 +114,12 @@ QWizardPage *TfUpdateWizard::buildCheckPage()
 
     page->enter = [this] {
         m_canDownload = false;
+        m_checked = false;
         m_checkBusy->show();
         m_checkStatus->setText(QStringLiteral("Memeriksa pembaruan..."));
         m_updater->check();
     };
-    page->complete = [this] { return m_canDownload; };
+    page->complete = [this] { return m_checked; };
     page->next = [this] { return m_canDownload ? int(DownloadPage) : -1; };
     return page;
 }
@@ -185,7 +190,10 @@ void TfUpdateWizard::showOffer(const UpdateEvent &event)
         m_offeredDate->setText(offer->date.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
         m_changes->setPlainText(offer->changes.join(QLatin1Char('\n')));
     }
+    m_checked = true;
     m_canDownload = event.status == UpdateStatus::Available && Updater::canUpdateItself();
+    // Re-lays the buttons: Next when there is something to download, Finish otherwise.
+    page(CheckPage)->setFinalPage(!m_canDownload);
     static_cast<WizardStep *>(page(CheckPage))->changed();
 }
 

@@ -50,6 +50,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancelDownload = nullptr;
     QLabel *m_result = nullptr;
+    bool m_checked = false;
     bool m_canDownload = false;
     bool m_downloaded = false;
 };
