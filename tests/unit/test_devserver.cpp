@@ -5,7 +5,12 @@
 
 #include "api/Endpoints.h"
 #include "api/Replies.h"
+#include "app/Version.h"
 #include "net/Http.h"
+#include "update/ControlFile.h"
+#include "update/UpdateSignature.h"
+
+#include <QCryptographicHash>
 
 #include "Routes.h"
 #include "SampleData.h"
@@ -24,6 +29,7 @@ protected:
         s_shared = std::make_unique<devdata::SharedState>();
         s_shared->state =
             devdata::makeSampleState(devdata::defaultPromoterCount, devdata::localToday());
+        s_shared->updateFolder = KORVAN_DEV_UPDATE_FOLDER;
         s_server = std::make_unique<FakeServer>([](httplib::Server &server, int port) {
             devdata::addRoutes(server, *s_shared, devdata::Port(port));
         });
@@ -156,4 +162,22 @@ TEST_F(DevServerTest, EditsAndPasswordChangesStick)
         api::readLogin(getUrlBytes(api::loginUrl(base(), "demo", "baru/1"))).fields.Promid, "C01");
     EXPECT_EQ(
         api::readStatus(getUrlBytes(api::updUserPassUrl(base(), "demo", "demo")), "Pesan"), "OK");
+}
+
+TEST_F(DevServerTest, TheUpdateIsSignedWithTheKeyBuiltIntoTheClientAndOffersANewerVersion)
+{
+    setUpdatePublicKey({});
+    const QString base = QStringLiteral("http://%1:8080/download/UPDATE_APP/").arg(server());
+    const ControlFile control = parseControlFile(getUrlBytes(base + ControlFileName));
+    EXPECT_TRUE(verifyControlFile(control));
+    EXPECT_GT(control.version, programVersion());
+    ASSERT_FALSE(control.files.isEmpty());
+    for (const UpdateFile &file : control.files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QByteArray content = getUrlBytes(base + file.name);
+        EXPECT_EQ(content.size(), file.size);
+        EXPECT_EQ(QCryptographicHash::hash(content, QCryptographicHash::Sha256), file.sha256);
+    }
+    for (const char *outside : { "..%2FCMakeCache.txt", "Data/../../CMakeCache.txt" })
+        EXPECT_THROW(getUrlBytes(base + outside), HttpError) << outside;
 }

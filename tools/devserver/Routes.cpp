@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -214,15 +216,20 @@ void dispatch(std::span<const Route *const> portRoutes, SharedState &shared,
     response.set_content("not found\n", "text/plain; charset=utf-8");
 }
 
-// The update check finds the version of this very build, so it never offers an update.
-std::string updateControlFile()
+// A file of the update folder, or nothing when the path could leave it.
+std::optional<std::string> updateFile(const std::string &folder, std::string_view path)
 {
-    const std::chrono::year_month_day today(localToday());
-    char date[16];
-    std::snprintf(date, sizeof date, "%02u/%02u/%04d", unsigned(today.day()),
-        unsigned(today.month()), int(today.year()));
-    return std::string("[Update]\nApplication=korvan-cabang\nVersion=") + KORVAN_VERSION
-        + ".0\nDate=" + date + "\nTime=08:00\n";
+    if (folder.empty() || path.empty() || path.front() == '/')
+        return std::nullopt;
+    for (const auto part : segments(path)) {
+        if (part.empty() || part == "." || part == ".."
+            || part.find('\\') != std::string_view::npos)
+            return std::nullopt;
+    }
+    std::ifstream in(folder + '/' + decoded(path), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -234,9 +241,15 @@ void addRoutes(httplib::Server &server, SharedState &shared, Port port)
             maskedPath(request.target).c_str(), response.status);
     });
     if (port == Port::Update) {
-        server.Get(R"(/download/UPDATE_APP/Velmora_Cabang\.inf)",
-            [](const httplib::Request &, httplib::Response &response) {
-                response.set_content(updateControlFile(), "text/plain; charset=utf-8");
+        server.Get(R"(/download/UPDATE_APP/(.+))",
+            [&shared](const httplib::Request &request, httplib::Response &response) {
+                const auto file = updateFile(shared.updateFolder, request.matches[1].str());
+                if (!file) {
+                    response.status = 404;
+                    response.set_content("not found\n", "text/plain; charset=utf-8");
+                    return;
+                }
+                response.set_content(*file, "application/octet-stream");
             });
         return;
     }

@@ -3,6 +3,7 @@
 #include "DevData.h"
 
 #include <mutex>
+#include <string>
 
 namespace httplib {
 class Server;
@@ -24,6 +25,9 @@ struct SharedState
 {
     std::mutex mutex;
     DevState state;
+    // The folder whose files port 8080 serves under /download/UPDATE_APP/ (the signed control
+    // file and the update's files); empty serves none.
+    std::string updateFolder;
 };
 
 // Makes server answer the requests of one port and log each to standard error.

@@ -24,12 +24,15 @@ constexpr const char *usage =
     "4991 (API), 9902 (report lists), 4994 (branch top ten) and 8080 (update control file).\n"
     "Log in as user demo, password demo (branch C01).\n"
     "  --promoters N  give branch C01 N generated promoters (default 40)\n"
+    "  --updates DIR  serve the update control file and files of DIR on port 8080\n"
+    "                 (default: the signed development update of this build)\n"
     "  --help         show this text\n";
 
 struct Options
 {
     std::string host = "127.0.0.1";
     int promoters = devdata::defaultPromoterCount;
+    std::string updates = KORVAN_DEV_UPDATE_FOLDER;
 };
 
 bool isLoopback(const std::string &host)
@@ -59,6 +62,8 @@ std::optional<Options> parseOptions(int argc, char **argv)
             if (*end != '\0' || count < 0 || count > 10'000'000)
                 return std::nullopt;
             options.promoters = int(count);
+        } else if (option == "--updates" && value) {
+            options.updates = value;
         } else {
             return std::nullopt;
         }
@@ -90,7 +95,7 @@ int main(int argc, char **argv)
 
     const auto started = std::chrono::steady_clock::now();
     devdata::SharedState shared { {},
-        devdata::makeSampleState(options->promoters, devdata::localToday()) };
+        devdata::makeSampleState(options->promoters, devdata::localToday()), options->updates };
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     std::fprintf(stderr,
