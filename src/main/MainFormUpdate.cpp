@@ -26,6 +26,7 @@ void TfMainForm::showUpdateEvent(const UpdateEvent &event)
     case UpdateStatus::Refused:
     case UpdateStatus::Updated:
         updateNoticeButton->setText(event.message);
+        updateNoticeButton->setToolTip(QStringLiteral("Utility → Cek Update"));
         updateNoticeButton->show();
         break;
     case UpdateStatus::UpToDate:

@@ -65,6 +65,7 @@ TfUpdateWizard::TfUpdateWizard(QWidget *parent)
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage);
     setOption(QWizard::NoBackButtonOnLastPage);
+    setOption(QWizard::NoCancelButtonOnLastPage);
     resize(560, 420);
     setButtonText(QWizard::BackButton, QStringLiteral("< &Kembali"));
     setButtonText(QWizard::NextButton, QStringLiteral("&Lanjut >"));

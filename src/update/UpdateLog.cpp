@@ -12,6 +12,8 @@ bool logUpdateStep(const QString &line)
         return false;
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    const QByteArray text = (stamp + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8();
+    QString oneLine = line;
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray text = (stamp + QLatin1Char(' ') + oneLine + QLatin1Char('\n')).toUtf8();
     return log.write(text) == text.size();
 }

@@ -131,8 +131,8 @@ void Updater::readControlFile(QNetworkReply *reply)
             if (control.application != QLatin1String(UpdateApplication)
                 || !verifyControlFile(control))
                 throw UpdateError(UpdateStatus::Refused,
-                    QStringLiteral("Tanda tangan berkas kontrol pembaruan tidak sah; pembaruan "
-                                   "ditolak dan tidak ada berkas yang diganti"));
+                    QStringLiteral("Pembaruan ditolak: tanda tangan tidak sah.\n"
+                                   "Tidak ada berkas yang diganti."));
             logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
                               .arg(versionText(control.version),
                                   control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
@@ -141,15 +141,15 @@ void Updater::readControlFile(QNetworkReply *reply)
                     QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
             } else if (!canUpdateItself()) {
                 const QString why = isInstalledPackage()
-                    ? QStringLiteral("perbarui lewat paket")
-                    : QStringLiteral("folder program tidak dapat ditulis");
+                    ? QStringLiteral("Perbarui lewat paket.")
+                    : QStringLiteral("Folder program tidak dapat ditulis.");
                 event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia, %2")
+                    QStringLiteral("Versi baru %1 tersedia.\n%2")
                         .arg(versionText(control.version), why) };
                 m_offer = std::move(control);
             } else {
                 event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia").arg(versionText(control.version)) };
+                    QStringLiteral("Versi baru %1 tersedia.").arg(versionText(control.version)) };
                 m_offer = std::move(control);
             }
         } catch (const UpdateError &error) {
@@ -229,6 +229,6 @@ UpdateEvent Updater::install()
     m_verified = false;
     installedThisSession() = { programFolder(), m_offer->version };
     return report({ UpdateStatus::Updated,
-        QStringLiteral("Versi %1 terpasang; berlaku setelah program dibuka lagi")
+        QStringLiteral("Versi %1 terpasang.\nBerlaku setelah program dibuka lagi.")
             .arg(versionText(m_offer->version)) });
 }

@@ -131,8 +131,9 @@ TEST_F(UpdaterTest, ChecksEndInTheirStatusAndALogLine)
         EXPECT_TRUE(event.message.contains(QString::fromLatin1(c.says)))
             << event.message.toStdString();
         EXPECT_EQ(updater.offer().has_value(), c.status == UpdateStatus::Available);
-        EXPECT_TRUE(logText().contains(
-            QStringLiteral("[status %1] %2").arg(int(c.status)).arg(event.message)));
+        EXPECT_TRUE(logText().contains(QStringLiteral("[status %1] %2")
+                                           .arg(int(c.status))
+                                           .arg(QString(event.message).replace('\n', ' '))));
         expectOldProgramIntact();
     }
 }
@@ -248,7 +249,7 @@ TEST_F(UpdaterTest, AnInstalledPackageOnlyLearnsOfTheNewVersion)
     update.serveOn(server());
     const UpdateEvent event = check();
     EXPECT_EQ(event.status, UpdateStatus::Available);
-    EXPECT_TRUE(event.message.contains("perbarui lewat paket")) << event.message.toStdString();
+    EXPECT_TRUE(event.message.contains("Perbarui lewat paket")) << event.message.toStdString();
     EXPECT_FALSE(Updater::canUpdateItself());
     const std::optional<UpdateEvent> refused = download();
     ASSERT_TRUE(refused.has_value());
