@@ -8,7 +8,6 @@
 #include "ui/Messages.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,13 +48,7 @@ TfSetIP::TfSetIP(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(AdvGlassButton6);
 
-    // Borderless: a frame of its own shows where the dialog ends.
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto *layout = new QVBoxLayout(frame);
+    auto *layout = ui::framedContent(this);
     layout->addWidget(heading);
     layout->addWidget(prompt);
     layout->addStretch();

@@ -1,5 +1,7 @@
 #include "ui/Look.h"
 
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace ui {
@@ -27,6 +29,16 @@ void setFontLook(QWidget *widget, double pointSizeFactor, bool bold, bool underl
     font.setBold(bold);
     font.setUnderline(underline);
     widget->setFont(font);
+}
+
+QVBoxLayout *framedContent(QWidget *dialog)
+{
+    auto *frame = new QFrame(dialog);
+    frame->setFrameShape(QFrame::Box);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    return new QVBoxLayout(frame);
 }
 
 } // namespace ui

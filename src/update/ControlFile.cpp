@@ -51,10 +51,9 @@ QVersionNumber versionOf(const QString &text, int line)
 }
 
 // "<size> <sha256> <name>", the same in the file and in the signed content.
-QByteArray fileLine(const UpdateFile &file)
+QByteArray fileText(const UpdateFile &file)
 {
-    return QByteArray::number(file.size) + ' ' + file.sha256.toHex() + ' ' + file.name.toUtf8()
-        + '\n';
+    return QByteArray::number(file.size) + ' ' + file.sha256.toHex() + ' ' + file.name.toUtf8();
 }
 
 } // namespace
@@ -130,31 +129,51 @@ ControlFile parseControlFile(const QByteArray &text)
     return control;
 }
 
+namespace {
+
+// The signed fields in their order, as the file holds them: section, key, value.
+struct Field
+{
+    const char *section;
+    const char *key;
+    QByteArray value;
+};
+
+QList<Field> signedFields(const ControlFile &control)
+{
+    QList<Field> fields {
+        { "Update", "Application", control.application.toUtf8() },
+        { "Update", "Version", control.version.toString().toUtf8() },
+        { "Update", "Date", control.date.toString(QString::fromLatin1(DateFormat)).toUtf8() },
+    };
+    for (const QString &change : control.changes)
+        fields.append({ "Changes", "Change", change.toUtf8() });
+    for (const UpdateFile &file : control.files)
+        fields.append({ "Files", "File", fileText(file) });
+    return fields;
+}
+
+} // namespace
+
 QByteArray canonicalContent(const ControlFile &control)
 {
     QByteArray text = "korvan-update 1\n";
-    text += "application=" + control.application.toUtf8() + '\n';
-    text += "version=" + control.version.toString().toUtf8() + '\n';
-    text += "date=" + control.date.toString(QString::fromLatin1(DateFormat)).toUtf8() + '\n';
-    for (const QString &change : control.changes)
-        text += "change=" + change.toUtf8() + '\n';
-    for (const UpdateFile &file : control.files)
-        text += "file=" + fileLine(file);
+    for (const Field &field : signedFields(control))
+        text += QByteArray(field.key).toLower() + '=' + field.value + '\n';
     return text;
 }
 
 QByteArray formatControlFile(const ControlFile &control)
 {
-    QByteArray text = "; Korvan update control file: see docs/update-control-file.md\n[Update]\n";
-    text += "Application=" + control.application.toUtf8() + '\n';
-    text += "Version=" + control.version.toString().toUtf8() + '\n';
-    text += "Date=" + control.date.toString(QString::fromLatin1(DateFormat)).toUtf8() + "\n\n";
-    text += "[Changes]\n";
-    for (const QString &change : control.changes)
-        text += "Change=" + change.toUtf8() + '\n';
-    text += "\n[Files]\n";
-    for (const UpdateFile &file : control.files)
-        text += "File=" + fileLine(file);
+    QByteArray text = "; Korvan update control file: see docs/update-control-file.md\n";
+    QByteArray section;
+    for (const Field &field : signedFields(control)) {
+        if (section != field.section) {
+            text += (section.isEmpty() ? "[" : "\n[") + QByteArray(field.section) + "]\n";
+            section = field.section;
+        }
+        text += QByteArray(field.key) + '=' + field.value + '\n';
+    }
     text += "\n[Signature]\nEd25519=" + control.signature.toHex() + '\n';
     return text;
 }

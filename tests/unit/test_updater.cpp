@@ -35,6 +35,15 @@ void write(const QString &path, const QByteArray &content)
 
 const QVersionNumber Newer({ programVersion().majorVersion() + 1, 0, 0, 0 });
 
+// One way an update ends: what the server does, the status it ends in, and what the message says.
+struct Case
+{
+    const char *why;
+    std::function<void()> arrange;
+    UpdateStatus status;
+    const char *says;
+};
+
 class UpdaterTest : public ServerTest
 {
 protected:
@@ -93,13 +102,7 @@ TEST_F(UpdaterTest, ChecksEndInTheirStatusAndALogLine)
         update.setVersion(version);
         serve(update.controlText().toStdString());
     };
-    const struct
-    {
-        const char *why;
-        std::function<void()> arrange;
-        UpdateStatus status;
-        const char *says;
-    } cases[] = {
+    const Case cases[] = {
         { "missing", [&] {}, UpdateStatus::Failed, "tidak ada di server" },
         { "not parseable", [&] { serve("<html>hello</html>"); }, UpdateStatus::Failed,
             "tidak dapat dibaca" },
@@ -167,13 +170,7 @@ TEST_F(UpdaterTest, AVerifiedUpdateIsDownloadedWithProgressAndInstalled)
 TEST_F(UpdaterTest, FilesThatDoNotMatchTheControlFileAreRefusedAndNothingIsReplaced)
 {
     const std::string readme = SignedUpdate::fileTarget("README.txt");
-    const struct
-    {
-        const char *why;
-        std::function<void()> arrange;
-        UpdateStatus status;
-        const char *says;
-    } cases[] = {
+    const Case cases[] = {
         { "wrong hash", [&] { server().reply(readme, "NEW readme", 200, "text/plain"); },
             UpdateStatus::Refused, "SHA-256 README.txt" },
         { "too long", [&] { server().reply(readme, "new readme and more", 200, "text/plain"); },
