@@ -243,3 +243,26 @@ TEST_F(MainFormUpdateTest, TheWizardRefusesATamperedControlFileAndOffersNoDownlo
     EXPECT_FALSE(couldGoOn);
     EXPECT_FALSE(QFile::exists(programFile("korvan-cabang")));
 }
+
+TEST_F(MainFormUpdateTest, AChoiceThatCannotBeSavedIsSaidAndTheOldServerStays)
+{
+    showForm();
+    QFile blocker(QDir(folder()).filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setProgramFolder(blocker.fileName()); // BD1.ini would have to go inside a file
+    bool stayedOpen = false;
+    answerNextModal([&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("cboIP")->setCurrentIndex(1);
+        dialog->findChild<QPushButton *>("AdvGlassButton6")->click();
+        stayedOpen = dialog->isVisible();
+        dialog->findChild<QPushButton *>("AdvGlowButton4")->click();
+    });
+    form->findChild<QPushButton *>("setIpButton")->click();
+    setProgramFolder(folder());
+    ASSERT_EQ(messages.size(), 2u) << messageTexts().join("; ").toStdString();
+    EXPECT_TRUE(messages[1].text.contains("tidak tersimpan")) << messages[1].text.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(form->lblHost->text(), server().host())
+        << "no connection check with an unsaved choice";
+}
