@@ -1,5 +1,6 @@
 #include "ui/Look.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace ui {
@@ -27,6 +28,19 @@ void setFontLook(QWidget *widget, double pointSizeFactor, bool bold, bool underl
     font.setBold(bold);
     font.setUnderline(underline);
     widget->setFont(font);
+}
+
+QLabel *headerBand(const QString &title, int height)
+{
+    auto *band = new QLabel(title);
+    band->setObjectName(QStringLiteral("lblJudul"));
+    band->setFixedHeight(height);
+    band->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    band->setContentsMargins(12, 0, 12, 0);
+    setBackground(band, HeaderBlue);
+    setTextColour(band, Qt::white);
+    setFontLook(band, 1.4);
+    return band;
 }
 
 } // namespace ui
