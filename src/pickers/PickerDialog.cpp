@@ -35,12 +35,7 @@ PickerDialog::PickerDialog(const Setup &setup, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto *layout = new QVBoxLayout(frame);
+    QVBoxLayout *layout = ui::framedLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(buildHeader(setup.title));
     layout->addWidget(buildList(setup), 1);

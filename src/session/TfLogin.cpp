@@ -10,7 +10,6 @@
 #include "ui/Messages.h"
 
 #include <QFormLayout>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,13 +57,7 @@ TfLogin::TfLogin(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
-    // Borderless: a frame of its own shows where the dialog ends.
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto *layout = new QVBoxLayout(frame);
+    QVBoxLayout *layout = ui::framedLayout(this);
     layout->addWidget(heading);
     layout->addWidget(banner);
     layout->addStretch();

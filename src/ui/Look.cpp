@@ -1,6 +1,8 @@
 #include "ui/Look.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace ui {
@@ -28,6 +30,16 @@ void setFontLook(QWidget *widget, double pointSizeFactor, bool bold, bool underl
     font.setBold(bold);
     font.setUnderline(underline);
     widget->setFont(font);
+}
+
+QVBoxLayout *framedLayout(QWidget *window)
+{
+    auto *frame = new QFrame(window);
+    frame->setFrameShape(QFrame::Box);
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    return new QVBoxLayout(frame);
 }
 
 QLabel *headerBand(const QString &title, int height)
