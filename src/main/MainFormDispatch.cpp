@@ -1,12 +1,16 @@
 // What every menu item, button and header link of the main window opens or does, in one table.
 #include "main/TfMainForm.h"
 
+#include "api/Endpoints.h"
+#include "app/TfDtModul.h"
+#include "pickers/TfSelKota.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QShortcut>
 
 template <typename W>
@@ -42,11 +46,11 @@ void TfMainForm::connectActions()
         { "AdvGlassButton4", "fUsPro", {} },
         { "AdvGlassButton9", "fTranVoucher", {} },
         { "btnTopTen", "fSelTopTen", {} },
-        { "btnSave", nullptr, {} }, // edit mode
-        { "AdvGlassButton7", nullptr, {} }, // save the edit
-        { "AdvGlassButton8", nullptr, {} }, // cancel the edit
-        { "AdvGlassButton5", "fSelKota", {} },
-        { "AdvGlassButton6", "fSelKota", {} },
+        { "btnSave", nullptr, [this] { editPromoter(); } },
+        { "AdvGlassButton7", nullptr, [this] { savePromoter(); } },
+        { "AdvGlassButton8", nullptr, [this] { leaveEditMode(); } },
+        { "AdvGlassButton5", "fSelKota", [this] { chooseProvince(); } },
+        { "AdvGlassButton6", "fSelKota", [this] { chooseArea(); } },
         { "changePasswordAction", "fUpdLogin", {} },
         { "cetakHasilTesAction", "fRptTesDet", {} },
         { "reportTranVoucherAction", "fRptVoucher", {} },
@@ -81,4 +85,26 @@ void TfMainForm::connectActions()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
         &QWidget::showMinimized);
+}
+
+void TfMainForm::chooseProvince()
+{
+    openWindow<TfSelKota>(
+        QStringLiteral("fSelKota"),
+        [](TfSelKota &w) { w.Load_Dt(api::provincesUrl(fDtModul->sURlNode)); },
+        [this](TfSelKota &w) {
+            EdProID->setText(w.pKode);
+            EdProNm->setText(w.pNama);
+        });
+}
+
+void TfMainForm::chooseArea()
+{
+    const QString province = provinceForCities();
+    if (province.isEmpty())
+        return;
+    openWindow<TfSelKota>(
+        QStringLiteral("fSelKota"),
+        [&province](TfSelKota &w) { w.Load_Dt(api::citiesUrl(fDtModul->sURlNode, province)); },
+        [this](TfSelKota &w) { EdArea->setText(w.pNama); });
 }
