@@ -6,12 +6,14 @@
 #include "pickers/TfSelKota.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
+#include "vouchers/TfEntVoucher.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QSpinBox>
 
 template <typename W>
 void TfMainForm::openWindow(const QString &name, const std::function<void(W &)> &fill,
@@ -40,7 +42,7 @@ void TfMainForm::connectActions()
     // Entries without a run step open windows that are not part of this build yet; their
     // controls stay disabled.
     const Entry table[] = {
-        { "AdvGlassButton2", "fEntVoucher", {} },
+        { "AdvGlassButton2", "fEntVoucher", [this] { openVoucherTransfer(); } },
         { "AdvGlassButton1", "fSaldo", {} },
         { "AdvGlassButton3", "fSaldoPro", {} },
         { "AdvGlassButton4", "fUsPro", {} },
@@ -85,6 +87,26 @@ void TfMainForm::connectActions()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
         &QWidget::showMinimized);
+}
+
+void TfMainForm::openVoucherTransfer()
+{
+    openWindow<TfEntVoucher>(
+        QStringLiteral("fEntVoucher"),
+        [this](TfEntVoucher &w) {
+            w.EdKodeID->setText(EdKode->text().trimmed());
+            w.SaldoB->setValue(SalJml->value());
+            w.SaldoF->setValue(SalFre->value());
+            nSaldoB = SaldoB->value();
+            nSaldoF = SaldoF->value();
+        },
+        [this](TfEntVoucher &w) {
+            // The vouchers moved from the branch to the promoter; nothing is reloaded.
+            SalJml->setValue(SalJml->value() + int(w.paidAmount()));
+            SalFre->setValue(SalFre->value() + int(w.freeAmount()));
+            SaldoB->setValue(SaldoB->value() - int(w.paidAmount()));
+            SaldoF->setValue(SaldoF->value() - int(w.freeAmount()));
+        });
 }
 
 void TfMainForm::chooseProvince()

@@ -88,6 +88,7 @@ private:
     // Filters and grid events of the promoter list (PromoterList.cpp).
     void connectPromoterList();
     // Windows opened with values of the edit panel (MainFormDispatch.cpp).
+    void openVoucherTransfer();
     void chooseProvince();
     void chooseArea();
     // Editing the promoter in the edit panel (PromoterEdit.cpp).
