@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ui::named;
 
 PickerDialog::PickerDialog(const Setup &setup, QWidget *parent)
@@ -56,13 +58,14 @@ QWidget *PickerDialog::buildHeader(const QString &title)
 {
     QLabel *band = ui::headerBand(title, 73);
     band->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    band->setContentsMargins(12, 6, 12, 0);
+    band->setContentsMargins(6, 6, 4, 6);
     txtKode = named<QLineEdit>("txtKode");
     txtKode->setFixedWidth(100);
     txtNama = named<QLineEdit>("txtNama");
     txtNama->setFixedWidth(300);
     auto *boxes = new QHBoxLayout(band);
-    boxes->setContentsMargins(6, 0, 6, 6);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(4);
     boxes->addWidget(txtKode, 0, Qt::AlignBottom);
     boxes->addWidget(txtNama, 0, Qt::AlignBottom);
     boxes->addStretch();
@@ -94,6 +97,13 @@ QWidget *PickerDialog::buildList(const Setup &setup)
     layout->addLayout(bar);
     layout->addWidget(asgData, 1);
     return panel;
+}
+
+void PickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Typing narrows the list at once; Down goes into it.
+    Edit1->setFocus();
 }
 
 void PickerDialog::Load_Dt(const QString &aFile)
@@ -143,6 +153,11 @@ bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
         btnCancel->click();
         return true;
     case Qt::Key_Down:
+        if (watched == Edit1 && asgData->dataRowCount() > 0) {
+            asgData->setFocus();
+            asgData->selectRow(std::max(asgData->currentIndex().row(), 0));
+            return true;
+        }
         return inHeader;
     case Qt::Key_Space:
         if (!inList)

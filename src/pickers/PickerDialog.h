@@ -17,8 +17,9 @@ class StringGrid;
 // are this window with their own columns and looks. Created once, reused: the choice stays from
 // one use to the next.
 //
-// Keys: Enter in a text box closes with OK and the previous choice; Enter in the list moves the
-// focus on; Space in the list and a double-click choose the row; Escape cancels.
+// Keys: the filter box has the focus first and Down leaves it for the list. Enter in a text box
+// closes with OK and the previous choice; Enter in the list moves the focus on; Space in the list
+// and a double-click choose the row; Escape cancels.
 class PickerDialog : public QDialog
 {
     Q_OBJECT
@@ -53,6 +54,7 @@ protected:
     };
     PickerDialog(const Setup &setup, QWidget *parent);
 
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

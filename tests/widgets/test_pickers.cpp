@@ -271,3 +271,18 @@ TEST_F(PickerTest, EachPickerHasItsOwnLook)
             c.blueBoldCode);
     }
 }
+
+TEST_F(PickerTest, TheKeyboardAloneFiltersAndChooses)
+{
+    select.Load_Dt(url("proGetCab/pro/C01"));
+    showActive(select);
+    EXPECT_EQ(QApplication::focusWidget(), select.Edit1) << "typing filters at once";
+    QTest::keyClicks(select.Edit1, "12");
+    QTest::keyClick(select.Edit1, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), select.asgData);
+    EXPECT_TRUE(select.asgData->selectionModel()->isRowSelected(0)) << "the first row shows chosen";
+    QTest::keyClick(select.asgData, Qt::Key_Down);
+    QTest::keyClick(select.asgData, Qt::Key_Space);
+    EXPECT_EQ(select.result(), QDialog::Accepted);
+    EXPECT_EQ(select.pKode, "X12");
+}
