@@ -211,6 +211,9 @@ void TfEntVoucher::refuse(QWidget *field, const QString &text)
 {
     ui::showTask(CheckTitle, text);
     field->setFocus();
+    // Selected, so the correction replaces it.
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
 }
 
 void TfEntVoucher::btnSaveClick()

@@ -150,6 +150,7 @@ TEST_F(TransferWindowTest, LeavingAnAmountChecksItAgainstTheBranch)
             if (!c.message.isEmpty()) {
                 EXPECT_EQ(messages[0].title, "Korvan");
                 EXPECT_EQ(QApplication::focusWidget(), field) << "the focus is back in the field";
+                EXPECT_EQ(field->selectedText(), c.text) << "typing replaces the refused amount";
             } else {
                 EXPECT_NE(QApplication::focusWidget(), field);
             }
