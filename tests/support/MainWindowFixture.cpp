@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "api/Replies.h"
 #include "ui/StringGrid.h"
 
 #include <QLabel>
@@ -50,4 +51,33 @@ void MainWindowFixture::clickPromoter(const QString &code)
     form->asgData->scrollTo(index);
     QTest::mouseClick(
         form->asgData->viewport(), Qt::LeftButton, {}, form->asgData->visualRect(index).center());
+}
+
+std::map<QString, QStringList> MainWindowFixture::rowsByCode() const
+{
+    std::map<QString, QStringList> rows;
+    for (int row = 1; row <= form->asgData->dataRowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < api::promoter::Count; ++c)
+            cells << form->asgData->cell(c, row);
+        rows[cells[api::promoter::KodeID]] = cells;
+    }
+    return rows;
+}
+
+void MainWindowFixture::chooseInPicker(const QString &name)
+{
+    answerNextModal([name](QWidget *picker) {
+        auto *grid = picker->findChild<StringGrid *>("asgData");
+        for (int row = 1; row <= grid->dataRowCount(); ++row) {
+            if (grid->cell(1, row) == name) {
+                grid->selectRow(row - 1);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Space);
+                return;
+            }
+        }
+        ADD_FAILURE() << name.toStdString() << " is not listed";
+        QTest::keyClick(picker, Qt::Key_Escape);
+    });
 }

@@ -101,7 +101,7 @@ TEST_F(GridTest, AWriteBackFindsItsRowByCodeWhereverTheRowShows)
     EXPECT_EQ(model.value(shownAt, 1), "Bambang");
     EXPECT_EQ(model.value(shownAt, 2), "hidden column");
     EXPECT_EQ(changed, std::vector<int> { shownAt }) << "one shown cell changed, where it shows";
-    for (const QString &other : { "P2", "P3", "P4" })
+    for (const char *other : { "P2", "P3", "P4" })
         EXPECT_NE(model.value(int(column(0).indexOf(other)), 1), "Bambang");
 
     model.narrowDown(1, "cab");

@@ -86,35 +86,6 @@ protected:
         button("AdvGlassButton2")->click();
     }
 
-    static void chooseInPicker(const QString &name)
-    {
-        answerNextModal([name](QWidget *picker) {
-            auto *grid = picker->findChild<StringGrid *>("asgData");
-            for (int row = 1; row <= grid->dataRowCount(); ++row) {
-                if (grid->cell(1, row) == name) {
-                    grid->setCurrentIndex(grid->model()->index(row - 1, 0));
-                    grid->setFocus();
-                    QTest::keyClick(grid, Qt::Key_Space);
-                    return;
-                }
-            }
-            ADD_FAILURE() << name.toStdString() << " is not listed";
-            QTest::keyClick(picker, Qt::Key_Escape);
-        });
-    }
-
-    std::map<QString, QStringList> rowsByCode() const
-    {
-        std::map<QString, QStringList> rows;
-        for (int row = 1; row <= form->asgData->dataRowCount(); ++row) {
-            QStringList cells;
-            for (int c = 0; c < Count; ++c)
-                cells << form->asgData->cell(c, row);
-            rows[cells[KodeID]] = cells;
-        }
-        return rows;
-    }
-
     static inline std::unique_ptr<devdata::SharedState> s_shared;
 };
 
@@ -179,8 +150,9 @@ TEST_F(DevServerFlowTest, AnEditHitsTheRightRowAfterASortAndSticks)
 
     const auto after = rowsByCode();
     for (const auto &[other, row] : before) {
-        if (other != code)
+        if (other != code) {
             EXPECT_EQ(after.at(other), row) << other.toStdString() << " changed too";
+        }
     }
     auto expectEdited = [&](const QStringList &row) {
         EXPECT_EQ(row[Pemilik], owner);

@@ -57,44 +57,7 @@ protected:
             && form->pnInput->isEnabled() && !form->pnData->isEnabled();
     }
 
-    std::vector<FakeServer::Request> posts() const
-    {
-        std::vector<FakeServer::Request> found;
-        for (const auto &r : server().requests()) {
-            if (r.method == "POST")
-                found.push_back(r);
-        }
-        return found;
-    }
-
-    // Each promoter's row as the grid holds it, by code.
-    std::map<QString, QStringList> rowsByCode() const
-    {
-        std::map<QString, QStringList> rows;
-        for (int row = 1; row <= form->asgData->dataRowCount(); ++row) {
-            QStringList cells;
-            for (int c = 0; c < Count; ++c)
-                cells << form->asgData->cell(c, row);
-            rows[cells[KodeID]] = cells;
-        }
-        return rows;
-    }
-
     QStringList rowOf(const QString &code) const { return rowsByCode().at(code); }
-
-    // Picks the row showing `text` in the modal picker and chooses it.
-    static void chooseInPicker(const QString &text)
-    {
-        answerNextModal([text](QWidget *picker) {
-            auto *grid = picker->findChild<StringGrid *>("asgData");
-            for (int row = 1; row <= grid->dataRowCount(); ++row) {
-                if (grid->cell(1, row) == text)
-                    grid->setCurrentIndex(grid->model()->index(row - 1, 0));
-            }
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_Space);
-        });
-    }
 };
 
 } // namespace
@@ -116,8 +79,8 @@ TEST_F(PromoterEditTest, SavingPostsThePanelAndWritesItIntoThePromotersRow)
     form->EdTgl1->setDate(QDate(1991, 2, 3));
     button("AdvGlassButton7")->click();
 
-    ASSERT_EQ(posts().size(), 1u);
-    const FakeServer::Request post = posts()[0];
+    ASSERT_EQ(server().requests("POST").size(), 1u);
+    const FakeServer::Request post = server().requests("POST")[0];
     EXPECT_EQ(post.target, "/api/proPost/editCab/P01");
     EXPECT_EQ(post.contentType, "application/json");
     EXPECT_EQ(post.accept, "*/*");
@@ -150,8 +113,8 @@ TEST_F(PromoterEditTest, EmptyValuesTravelAsPlaceholdersButTheRowGetsWhatThePane
     ASSERT_FALSE(form->chkP->isChecked() || form->chkW->isChecked()) << "no gender";
     button("AdvGlassButton7")->click();
 
-    ASSERT_EQ(posts().size(), 1u);
-    EXPECT_EQ(posts()[0].body,
+    ASSERT_EQ(server().requests("POST").size(), 1u);
+    EXPECT_EQ(server().requests("POST")[0].body,
         R"({"KodeID":"P02","Nama":"Zaenal","Pemilik":"Zae","Phone":"","Email":"","Lembaga":"--",)"
         R"("Area":"--","Propinsi":"32_Jawa Barat","Kelamin":"","TglLahir":"1899/12/30"})");
     EXPECT_EQ(form->Lembaga, "--") << "the institution stays \"--\" until another row is chosen";
@@ -164,14 +127,7 @@ TEST_F(PromoterEditTest, EmptyValuesTravelAsPlaceholdersButTheRowGetsWhatThePane
 
 TEST_F(PromoterEditTest, ARefusedOrFailedSaveKeepsEditModeAndEverythingTyped)
 {
-    struct Case
-    {
-        const char *reply;
-        int status;
-        ui::MessageKind kind;
-        QString message;
-    };
-    const Case cases[] = {
+    const ReplyAndMessage cases[] = {
         { R"({"pesan":"NO"})", 200, ui::MessageKind::Task, "Data promotor ditolak server: NO" },
         { R"({"pesan":""})", 200, ui::MessageKind::Task, "Data promotor ditolak server: " },
         { "gone", 500, ui::MessageKind::Error, "HTTP/1.1 500 Internal Server Error" },
@@ -184,15 +140,16 @@ TEST_F(PromoterEditTest, ARefusedOrFailedSaveKeepsEditModeAndEverythingTyped)
     button("btnSave")->click();
     form->EdPemilik->setText("Pak Budi Baru");
     form->EdEmail->setText("budi@x.id");
-    for (const Case &c : cases) {
+    for (const ReplyAndMessage &c : cases) {
         SCOPED_TRACE(c.reply);
         messages.clear();
         server().reply("/api/proPost/editCab/P03", c.reply, c.status);
         button("AdvGlassButton7")->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, c.kind);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(messages[0].text, c.message);
+        }
         EXPECT_TRUE(inEditMode());
         EXPECT_EQ(form->EdPemilik->text(), "Pak Budi Baru");
         EXPECT_EQ(form->EdEmail->text(), "budi@x.id");
@@ -238,10 +195,11 @@ TEST_F(PromoterEditTest, TheWriteBackReachesTheEditedPromoterWhereverItsRowStand
         const auto after = rowsByCode();
         for (const auto &[code, row] : before) {
             SCOPED_TRACE(code.toStdString());
-            if (code == "P04")
+            if (code == "P04") {
                 EXPECT_EQ(after.at(code)[Pemilik], owner);
-            else
+            } else {
                 EXPECT_EQ(after.at(code), row) << "another promoter's row changed";
+            }
         }
     }
 }
@@ -253,7 +211,7 @@ TEST_F(PromoterEditTest, APromoterNoLongerListedGetsNoRowWritten)
     form->EdKode->setText("P99");
     form->EdPemilik->setText("Nobody");
     button("AdvGlassButton7")->click();
-    EXPECT_EQ(posts().back().target, "/api/proPost/editCab/P99");
+    EXPECT_EQ(server().requests("POST").back().target, "/api/proPost/editCab/P99");
     EXPECT_EQ(rowsByCode(), before);
 }
 
@@ -266,7 +224,7 @@ TEST_F(PromoterEditTest, CancelLeavesEditModeWithoutSendingAndKeepsThePanel)
     EXPECT_FALSE(inEditMode());
     EXPECT_TRUE(form->MMenu->isVisible());
     EXPECT_EQ(form->EdPhone->text(), "000");
-    EXPECT_TRUE(posts().empty());
+    EXPECT_TRUE(server().requests("POST").empty());
     EXPECT_EQ(rowsByCode(), before);
 }
 

@@ -13,16 +13,6 @@ namespace {
 
 const char *const TransferTarget = "/api/voucherPos/editCabVoucher/C01";
 
-std::vector<FakeServer::Request> posts(const FakeServer &server)
-{
-    std::vector<FakeServer::Request> found;
-    for (const auto &r : server.requests()) {
-        if (r.method == "POST")
-            found.push_back(r);
-    }
-    return found;
-}
-
 // The window on its own, as the main window leaves it before showing it.
 class TransferWindowTest : public WidgetTest
 {
@@ -112,7 +102,7 @@ TEST_F(TransferWindowTest, TheSaveRefusesWhatMayNotBeSentWhetherOrNotTheFieldWas
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->result(), 0);
     }
-    EXPECT_TRUE(posts(server()).empty());
+    EXPECT_TRUE(server().requests("POST").empty());
 }
 
 TEST_F(TransferWindowTest, LeavingAnAmountChecksItAgainstTheBranch)
@@ -167,7 +157,7 @@ TEST_F(TransferWindowTest, LeavingForCancelChecksNothingAndCancels)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(posts(server()).empty());
+    EXPECT_TRUE(server().requests("POST").empty());
 }
 
 TEST_F(TransferWindowTest, TheAmountFieldsTakeNumbersButNoBackspace)
@@ -185,8 +175,8 @@ TEST_F(TransferWindowTest, TheServerReceivesPlainDigitsAndTheTextsAsTyped)
         QString::fromUtf8(" Jual \"ke\" sekolah \\ é "));
     nSaldoB = 5000;
     window->btnSave->click();
-    ASSERT_EQ(posts(server()).size(), 1u);
-    const FakeServer::Request post = posts(server())[0];
+    ASSERT_EQ(server().requests("POST").size(), 1u);
+    const FakeServer::Request post = server().requests("POST")[0];
     EXPECT_EQ(post.target, TransferTarget);
     EXPECT_EQ(post.contentType, "application/json");
     EXPECT_EQ(post.accept, "*/*");
@@ -266,14 +256,7 @@ TEST_F(TransferFromMainWindowTest, AnAcceptedTransferMovesTheAmountsWithoutReloa
 
 TEST_F(TransferFromMainWindowTest, ARefusedOrFailedTransferKeepsTheWindowAndMovesNothing)
 {
-    struct Case
-    {
-        const char *reply;
-        int status;
-        ui::MessageKind kind;
-        QString message;
-    };
-    const Case cases[] = {
+    const ReplyAndMessage cases[] = {
         { R"({"Pesan":"Saldo Voucher Cabang Tidak Mencukupi"})", 200, ui::MessageKind::Task,
             "Transaksi voucher ditolak server: Saldo Voucher Cabang Tidak Mencukupi" },
         { R"({"Pesan":"NO"})", 200, ui::MessageKind::Task, "Transaksi voucher ditolak server: NO" },
@@ -281,7 +264,7 @@ TEST_F(TransferFromMainWindowTest, ARefusedOrFailedTransferKeepsTheWindowAndMove
         { R"({"pesan":"OK"})", 200, ui::MessageKind::Error,
             "Balasan server tidak memuat member \"Pesan\"" },
     };
-    for (const Case &c : cases) {
+    for (const ReplyAndMessage &c : cases) {
         SCOPED_TRACE(c.reply);
         messages.clear();
         server().reply(TransferTarget, c.reply, c.status);
