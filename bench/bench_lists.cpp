@@ -129,6 +129,19 @@ void HeaderClickSort(benchmark::State &state)
 
 } // namespace
 
+// A write-back looks its row up by code and writes it: the last promoter is the longest search.
+// It has a keystroke's budget, though it runs once per save.
+void FindRowByCode(benchmark::State &state)
+{
+    auto &f = GridFixture::instance();
+    const QString last = f.model.rows().cell(f.model.rows().rowCount() - 1, api::promoter::KodeID);
+    for (auto _ : state) {
+        const int row = f.model.findRow(api::promoter::KodeID, last);
+        f.model.setRowValue(row, api::promoter::Phone, QStringLiteral("0800"));
+        benchmark::DoNotOptimize(row);
+    }
+}
+
 BENCHMARK(RapidJsonDom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ReplyToRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ReplyToGridModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -142,6 +155,7 @@ BENCHMARK(NarrowDownFirstLetter)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 BENCHMARK(HeaderClickSort)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(FindRowByCode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {
@@ -151,9 +165,12 @@ int main(int argc, char **argv)
     printRatio(t, "ReplyToRows", "RapidJsonDom", 1.2);
     printRatio(t, "ReplyToGridModel", "RapidJsonDom", 1.2);
     printRatio(t, "NarrowDownKeystroke", "BareScan", 5.0);
+    printRatio(t, "FindRowByCode", "BareScan", 5.0);
     if (t.count("NarrowDownKeystroke"))
         std::printf("keystroke %.1f ms (target <= max(30 ms, 5x bare scan)), first letter %.1f ms, "
                     "sort %.1f ms (target <= 100 ms)\n",
             t.at("NarrowDownKeystroke"), t.at("NarrowDownFirstLetter"), t.at("HeaderClickSort"));
+    if (t.count("FindRowByCode"))
+        std::printf("write-back of the last promoter %.1f ms\n", t.at("FindRowByCode"));
     return 0;
 }

@@ -2,6 +2,9 @@
 #include "app/TfDtModul.h"
 #include "app/Version.h"
 #include "main/TfMainForm.h"
+#include "pickers/TfSelKota.h"
+#include "pickers/TfSelect.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 
@@ -13,11 +16,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvan-cabang"));
     QApplication::setApplicationVersion(kfVersionInfo());
+    ui::handBackActivation();
 
-    // Start-up order: the main window, then the data module; the main window's first show
-    // checks the connection once everything exists.
+    // Start-up order: the main window, then the data module and the long-lived windows; the main
+    // window's first show checks the connection once everything exists.
     TfMainForm mainForm;
     TfDtModul dtModul;
+
+    TfSelect select(&mainForm);
+    TfSelKota selKota(&mainForm);
     mainForm.show();
     return app.exec();
 }

@@ -1,16 +1,22 @@
 // What every menu item, button and header link of the main window opens or does, in one table.
 #include "main/TfMainForm.h"
 
+#include "api/Endpoints.h"
+#include "app/TfDtModul.h"
 #include "main/TfSetIP.h"
+#include "pickers/TfSelKota.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
 #include "update/TfUpdateWizard.h"
 #include "update/Updater.h"
+#include "vouchers/TfEntVoucher.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QShortcut>
+#include <QSpinBox>
 
 template <typename W>
 void TfMainForm::openWindow(const QString &name, const std::function<void(W &)> &fill,
@@ -45,17 +51,17 @@ void TfMainForm::connectActions()
     // Entries without a run step open windows that are not part of this build yet; their
     // controls stay disabled.
     const Entry table[] = {
-        { "AdvGlassButton2", "fEntVoucher", {} },
+        { "AdvGlassButton2", "fEntVoucher", [this] { openVoucherTransfer(); } },
         { "AdvGlassButton1", "fSaldo", {} },
         { "AdvGlassButton3", "fSaldoPro", {} },
         { "AdvGlassButton4", "fUsPro", {} },
         { "AdvGlassButton9", "fTranVoucher", {} },
         { "btnTopTen", "fSelTopTen", {} },
-        { "btnSave", nullptr, {} }, // edit mode
-        { "AdvGlassButton7", nullptr, {} }, // save the edit
-        { "AdvGlassButton8", nullptr, {} }, // cancel the edit
-        { "AdvGlassButton5", "fSelKota", {} },
-        { "AdvGlassButton6", "fSelKota", {} },
+        { "btnSave", nullptr, [this] { editPromoter(); } },
+        { "AdvGlassButton7", nullptr, [this] { savePromoter(); } },
+        { "AdvGlassButton8", nullptr, [this] { leaveEditMode(); } },
+        { "AdvGlassButton5", "fSelKota", [this] { chooseProvince(); } },
+        { "AdvGlassButton6", "fSelKota", [this] { chooseArea(); } },
         { "changePasswordAction", "fUpdLogin", {} },
         { "cetakHasilTesAction", "fRptTesDet", {} },
         { "reportTranVoucherAction", "fRptVoucher", {} },
@@ -92,4 +98,46 @@ void TfMainForm::connectActions()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
         &QWidget::showMinimized);
+}
+
+void TfMainForm::openVoucherTransfer()
+{
+    openWindow<TfEntVoucher>(
+        QStringLiteral("fEntVoucher"),
+        [this](TfEntVoucher &w) {
+            w.EdKodeID->setText(EdKode->text().trimmed());
+            w.SaldoB->setValue(SalJml->value());
+            w.SaldoF->setValue(SalFre->value());
+            nSaldoB = SaldoB->value();
+            nSaldoF = SaldoF->value();
+        },
+        [this](TfEntVoucher &w) {
+            // The vouchers moved from the branch to the promoter; nothing is reloaded.
+            SalJml->setValue(SalJml->value() + int(w.paidAmount()));
+            SalFre->setValue(SalFre->value() + int(w.freeAmount()));
+            SaldoB->setValue(SaldoB->value() - int(w.paidAmount()));
+            SaldoF->setValue(SaldoF->value() - int(w.freeAmount()));
+        });
+}
+
+void TfMainForm::chooseProvince()
+{
+    openWindow<TfSelKota>(
+        QStringLiteral("fSelKota"),
+        [](TfSelKota &w) { w.Load_Dt(api::provincesUrl(fDtModul->sURlNode)); },
+        [this](TfSelKota &w) {
+            EdProID->setText(w.pKode);
+            EdProNm->setText(w.pNama);
+        });
+}
+
+void TfMainForm::chooseArea()
+{
+    const QString province = provinceForCities();
+    if (province.isEmpty())
+        return;
+    openWindow<TfSelKota>(
+        QStringLiteral("fSelKota"),
+        [&province](TfSelKota &w) { w.Load_Dt(api::citiesUrl(fDtModul->sURlNode, province)); },
+        [this](TfSelKota &w) { EdArea->setText(w.pNama); });
 }

@@ -1,6 +1,7 @@
 // Building the main window's controls. Every control a user or a test touches carries its name.
 #include "main/TfMainForm.h"
 
+#include "ui/Controls.h"
 #include "ui/Look.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
@@ -21,16 +22,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ui::balanceBox;
+using ui::HeaderBlue;
+using ui::named;
+
 namespace {
-
-const QColor HeaderBlue(0x1f, 0x4e, 0x79);
-
-template <typename W, typename... Args> W *named(const char *name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)...);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QPushButton *linkButton(const char *name, const QString &text)
 {
@@ -48,18 +44,6 @@ QLabel *valueLabel(const char *name, const QString &text = {})
     auto *label = named<QLabel>(name, text);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QSpinBox *balanceBox(const char *name)
-{
-    auto *box = named<QSpinBox>(name);
-    box->setReadOnly(true);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    box->setGroupSeparatorShown(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
 }
 
 QLabel *boldLabel(const QString &text)

@@ -49,6 +49,12 @@ public:
     // The automatic update check has been started in this session (MainFormUpdate.cpp).
     bool Cek_Update = false;
 
+    // Posts the edit panel as the promoter's data and answers the reply's "pesan".
+    QString KirimData(const QString &aURL);
+    // Writes the edit panel into the row of the promoter it shows, found by its code wherever the
+    // row stands; writes nothing when no row has that code.
+    void Sel_Update();
+
     // Top, left, height and width of the content panel in the client area.
     int nTop = 0, nLeft = 0, nTg = 0, nLb = 0;
     // The selected grid row and the institution of the promoter in the edit panel.
@@ -86,6 +92,16 @@ private:
         const std::function<void(W &)> &accepted = {});
     // Filters and grid events of the promoter list (PromoterList.cpp).
     void connectPromoterList();
+    // Windows opened with values of the edit panel (MainFormDispatch.cpp).
+    void openVoucherTransfer();
+    void chooseProvince();
+    void chooseArea();
+    // Editing the promoter in the edit panel (PromoterEdit.cpp).
+    void editPromoter();
+    void savePromoter();
+    void leaveEditMode();
+    // The trimmed province id to list cities of; empty, after saying so, when there is none.
+    QString provinceForCities();
 
     // The automatic update check of the session and what it reports (MainFormUpdate.cpp).
     void startUpdateCheck();

@@ -48,7 +48,7 @@ TfSetIP::TfSetIP(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(AdvGlassButton6);
 
-    auto *layout = ui::framedContent(this);
+    auto *layout = ui::framedLayout(this);
     layout->addWidget(heading);
     layout->addWidget(prompt);
     layout->addStretch();

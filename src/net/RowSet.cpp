@@ -35,6 +35,29 @@ void RowSet::setCell(int row, int column, const QString &text)
     m_texts.push_back(text);
 }
 
+int RowSet::findRow(int column, const QString &text) const
+{
+    if (column < 0 || column >= m_columns)
+        return -1;
+    // Slices of a UTF-8 reply compare as bytes; a legacy reply's slices are decoded one by one.
+    const QByteArray utf8 = text.toUtf8();
+    const int rows = rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const Cell &c = at(r, column);
+        if (c.length == OwnText) {
+            if (m_texts[c.offset] == text)
+                return r;
+        } else if (m_encoding == ReplyEncoding::Utf8) {
+            if (c.length == utf8.size()
+                && QByteArrayView(m_buffer.constData() + c.offset, c.length) == utf8)
+                return r;
+        } else if (cell(r, column) == text) {
+            return r;
+        }
+    }
+    return -1;
+}
+
 int RowSet::appendRow()
 {
     m_cells.resize(m_cells.size() + m_columns);

@@ -32,6 +32,9 @@ public:
         return c.offset != 0 || c.length != 0;
     }
     void setCell(int row, int column, const QString &text);
+    // The first row whose `column` holds exactly `text`, or -1. One pass over the raw bytes, so
+    // it stays quick for the biggest lists.
+    int findRow(int column, const QString &text) const;
 
     int appendRow();
     void appendRow(const QStringList &values);

@@ -57,7 +57,7 @@ TfLogin::TfLogin(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdClose);
-    auto *layout = ui::framedContent(this);
+    QVBoxLayout *layout = ui::framedLayout(this);
     layout->addWidget(heading);
     layout->addWidget(banner);
     layout->addStretch();

@@ -56,13 +56,21 @@ public:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        focusNext(m_window);
-        for (int i = 1; i < m_moves; ++i)
-            QTimer::singleShot(0, m_window, [w = m_window] { focusNext(w); });
+        moveOn(focusNext(m_window), m_moves - 1);
         return true;
     }
 
 private:
+    void moveOn(QWidget *landed, int movesLeft)
+    {
+        if (!landed || movesLeft <= 0)
+            return;
+        QTimer::singleShot(0, m_window, [this, landed = QPointer<QWidget>(landed), movesLeft] {
+            if (landed && QApplication::focusWidget() == landed)
+                moveOn(focusNext(m_window), movesLeft - 1);
+        });
+    }
+
     int m_moves;
 };
 
@@ -115,7 +123,7 @@ private:
 
 } // namespace
 
-void focusNext(QWidget *window)
+QWidget *focusNext(QWidget *window)
 {
     QWidget *start = QApplication::focusWidget();
     if (!start || start->window() != window)
@@ -123,9 +131,10 @@ void focusNext(QWidget *window)
     for (QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
         if (takesTabFocus(w, window)) {
             w->setFocus(Qt::TabFocusReason);
-            return;
+            return w;
         }
     }
+    return nullptr;
 }
 
 void installEnterAsTab(QWidget *window, int moves)

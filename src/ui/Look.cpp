@@ -1,6 +1,7 @@
 #include "ui/Look.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -31,14 +32,27 @@ void setFontLook(QWidget *widget, double pointSizeFactor, bool bold, bool underl
     widget->setFont(font);
 }
 
-QVBoxLayout *framedContent(QWidget *dialog)
+QVBoxLayout *framedLayout(QWidget *window)
 {
-    auto *frame = new QFrame(dialog);
+    auto *frame = new QFrame(window);
     frame->setFrameShape(QFrame::Box);
-    auto *outer = new QVBoxLayout(dialog);
+    auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     return new QVBoxLayout(frame);
+}
+
+QLabel *headerBand(const QString &title, int height)
+{
+    auto *band = new QLabel(title);
+    band->setObjectName(QStringLiteral("lblJudul"));
+    band->setFixedHeight(height);
+    band->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    band->setContentsMargins(12, 0, 12, 0);
+    setBackground(band, HeaderBlue);
+    setTextColour(band, Qt::white);
+    setFontLook(band, 1.4);
+    return band;
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QLabel;
+class QString;
 class QVBoxLayout;
 class QWidget;
 
@@ -9,12 +11,18 @@ class QWidget;
 // object per widget and slow the start.
 namespace ui {
 
+// The program's heading colour.
+inline const QColor HeaderBlue(0x1f, 0x4e, 0x79);
+
 void setTextColour(QWidget *widget, const QColor &colour);
 void setBackground(QWidget *widget, const QColor &colour);
 void setFontLook(QWidget *widget, double pointSizeFactor, bool bold = true, bool underline = false);
 
-// Borderless dialogs draw a frame of their own so the user sees where they end; returns the layout
-// inside it.
-QVBoxLayout *framedContent(QWidget *dialog);
+// A borderless window draws a frame of its own to show where it ends; answers the layout inside.
+QVBoxLayout *framedLayout(QWidget *window);
+
+// The title band across the top of a borderless window, where the window is dragged; it takes no
+// focus, so a press on it counts as a press on the band.
+QLabel *headerBand(const QString &title, int height);
 
 } // namespace ui

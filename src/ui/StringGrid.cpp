@@ -40,6 +40,14 @@ void StringGrid::setColumnWidths(std::initializer_list<int> widths, int others)
         setColumnWidth(column++, w);
 }
 
+void StringGrid::setRows(RowSet rows)
+{
+    m_model.setRows(std::move(rows));
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
 void StringGrid::sortByHeader(int column)
 {
     m_sortOrder = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder)

@@ -25,6 +25,8 @@ public:
     }
 
     void setColumnWidths(std::initializer_list<int> widths, int others);
+    // Fresh rows in the order they came: the narrow-down and the sort arrow go with the old ones.
+    void setRows(RowSet rows);
 
 signals:
     void cellClicked(int column, int row);

@@ -1,5 +1,7 @@
 #include "ui/StringGridModel.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <numeric>
 
@@ -24,9 +26,28 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DisplayRole)
         return value(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+    const auto look = m_looks.find(index.column());
+    switch (role) {
+    case Qt::TextAlignmentRole:
+        return int(look == m_looks.end() ? m_alignment : look->second.alignment);
+    case Qt::ForegroundRole:
+        return look == m_looks.end() ? QVariant() : QVariant(look->second.colour);
+    case Qt::FontRole:
+        if (look != m_looks.end() && look->second.bold) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+void StringGridModel::setColumnLook(
+    int column, Qt::Alignment alignment, const QColor &colour, bool bold)
+{
+    m_looks[column] = { alignment, colour, bold };
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -95,6 +116,22 @@ void StringGridModel::setValue(int visibleRow, int column, const QString &text)
     forgetFolded(column);
     if (column < columnCount())
         emit dataChanged(index(visibleRow, column), index(visibleRow, column));
+}
+
+void StringGridModel::setRowValue(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_rows.rowCount() || column < 0 || column >= m_rows.columnCount())
+        return;
+    m_rows.setCell(row, column, text);
+    forgetFolded(column);
+    if (column >= columnCount())
+        return;
+    const std::vector<int> &rows = visible();
+    const auto shown = std::find(rows.begin(), rows.end(), row);
+    if (shown != rows.end()) {
+        const int at = int(shown - rows.begin());
+        emit dataChanged(index(at, column), index(at, column));
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "net/RowSet.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 
 #include <map>
@@ -34,6 +35,17 @@ public:
     // Values of visible rows, counted from 0; an index past the end reads as empty.
     QString value(int visibleRow, int column) const;
     void setValue(int visibleRow, int column, const QString &text);
+
+    // The row, among all rows and wherever it shows, whose `column` holds exactly `text`; -1 when
+    // none does. Write-backs find their row this way: a sort or a narrow-down moves rows.
+    int findRow(int column, const QString &text) const { return m_rows.findRow(column, text); }
+    // Writes a cell of a row found by findRow().
+    void setRowValue(int row, int column, const QString &text);
+
+    // How cells are drawn: every cell's alignment (centred unless set), and one column that stands
+    // out in its own colour and weight.
+    void setCellAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+    void setColumnLook(int column, Qt::Alignment alignment, const QColor &colour, bool bold);
 
     // Shows only the rows whose `column` contains `text`, ignoring case; empty text shows all.
     void narrowDown(int column, const QString &text);
@@ -67,4 +79,13 @@ private:
     int m_filterColumn = -1;
     QString m_filterText;
     std::map<int, FoldedColumn> m_folded;
+
+    struct ColumnLook
+    {
+        Qt::Alignment alignment;
+        QColor colour;
+        bool bold;
+    };
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    std::map<int, ColumnLook> m_looks;
 };

@@ -1,5 +1,9 @@
 #include "ui/Windows.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 #include <cmath>
 
 namespace ui {
@@ -31,6 +35,43 @@ QWidget *findWindow(const QString &name)
             return w;
     }
     return nullptr;
+}
+
+namespace {
+
+class ActivationHandOver final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || !window->parentWidget())
+            return false;
+        // Once the closing has run its course, so a focus set meanwhile is the one restored, and
+        // only while no other window has the keyboard.
+        QTimer::singleShot(0, this, [under = QPointer<QWidget>(window->parentWidget()->window())] {
+            const QWidget *active = QApplication::activeWindow();
+            if (under && under->isVisible() && (!active || !active->isVisible()))
+                under->activateWindow();
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void handBackActivation()
+{
+    static QPointer<ActivationHandOver> installed;
+    if (installed)
+        return;
+    installed = new ActivationHandOver(qApp);
+    qApp->installEventFilter(installed);
 }
 
 } // namespace ui

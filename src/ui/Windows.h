@@ -19,6 +19,11 @@ QPoint placeOver(const QRect &content, QSize size);
 
 QWidget *findWindow(const QString &name);
 
+// A window that closes while it has the keyboard hands it back to the window it was opened over,
+// as window managers do; without one (a bare X server) no window would take keys until clicked.
+// Installed once for the application.
+void handBackActivation();
+
 template <typename W> W *findOrCreateWindow(const QString &name, QWidget *owner)
 {
     if (auto *existing = qobject_cast<W *>(findWindow(name)))

@@ -104,6 +104,16 @@ std::vector<FakeServer::Request> FakeServer::requests() const
     return m_requests;
 }
 
+std::vector<FakeServer::Request> FakeServer::requests(const std::string &method) const
+{
+    std::vector<Request> found;
+    for (const Request &r : requests()) {
+        if (r.method == method)
+            found.push_back(r);
+    }
+    return found;
+}
+
 void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
 {
     Handler handler;

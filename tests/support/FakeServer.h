@@ -57,6 +57,8 @@ public:
     void reset();
 
     std::vector<Request> requests() const;
+    // The requests of one method ("POST"), in the order they came.
+    std::vector<Request> requests(const std::string &method) const;
 
 private:
     void handle(const httplib::Request &req, httplib::Response &res);

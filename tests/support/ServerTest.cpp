@@ -5,7 +5,12 @@
 
 void ServerTest::SetUpTestSuite()
 {
-    s_server = std::make_unique<FakeServer>();
+    useServer(std::make_unique<FakeServer>());
+}
+
+void ServerTest::useServer(std::unique_ptr<FakeServer> server)
+{
+    s_server = std::move(server);
     qputenv("KORVAN_DEFAULT_SERVER", s_server->host().toUtf8());
 }
 

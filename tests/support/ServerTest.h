@@ -17,6 +17,9 @@ class ServerTest : public ::testing::Test
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // For a suite whose server answers with routes of its own (the development server's): call
+    // it from the suite's SetUpTestSuite instead of the fake server's.
+    static void useServer(std::unique_ptr<FakeServer> server);
     void SetUp() override;
     void TearDown() override;
 

@@ -3,6 +3,7 @@
 #include "ErrorMatchers.h"
 #include "FakeServer.h"
 
+#include "api/Bodies.h"
 #include "api/Endpoints.h"
 #include "api/Replies.h"
 #include "app/Version.h"
@@ -180,4 +181,67 @@ TEST_F(DevServerTest, TheUpdateIsSignedWithTheKeyBuiltIntoTheClientAndOffersANew
     }
     for (const char *outside : { "..%2FCMakeCache.txt", "Data/../../CMakeCache.txt" })
         EXPECT_THROW(getUrlBytes(base + outside), HttpError) << outside;
+}
+
+TEST_F(DevServerTest, TextsSurviveARoundTripExactly)
+{
+    const QString texts[] = {
+        QStringLiteral("\"quoted\" and \\ back\\slash"),
+        QStringLiteral("tab\tnew line\ncarriage\rbell\u0007 nul:") + QChar(0)
+            + QStringLiteral(":end"),
+        QString::fromUtf8("Dédé Ñoño 日本語 😀 \u2028"),
+        QStringLiteral("</script><b>&amp;</b>"),
+        QStringLiteral("  spaces kept  "),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const JsonMembers edit { { "KodeID", "P0004" }, { "Nama", "Nama" }, { "Pemilik", text },
+            { "Phone", text }, { "Email", "--" }, { "Lembaga", text }, { "Area", "Bandung" },
+            { "Propinsi", "32_Jawa Barat" }, { "Kelamin", "L" }, { "TglLahir", "1990-01-02" } };
+        ASSERT_EQ(KirimData(api::promoterEditUrl(base(), "P0004"), edit, "pesan"), "OK");
+        const api::ListResult list =
+            api::readPromoters(getUrlBytes(api::promotersUrl(base(), "C01")));
+        ASSERT_FALSE(list.error);
+        const int row = list.rows.findRow(api::promoter::KodeID, "P0004");
+        ASSERT_GE(row, 0);
+        for (int column : { api::promoter::Pemilik, api::promoter::Phone, api::promoter::Lembaga })
+            EXPECT_EQ(list.rows.cell(row, column), text) << "column " << column;
+    }
+}
+
+TEST_F(DevServerTest, ATransferBeyondTheBranchsStockMovesNothing)
+{
+    const QString code = "P0005";
+    auto totals = [&] {
+        const api::BranchBalance branch =
+            api::readBranchBalance(getUrlBytes(api::branchBalanceUrl(base(), "C01")));
+        const api::VoucherTotals promoter =
+            api::readPromoterBalance(getUrlBytes(api::promoterBalanceUrl(base(), code)));
+        return std::array { branch.totalV->toInt(), branch.totalF->toInt(), promoter.totalV.toInt(),
+            promoter.totalF.toInt() };
+    };
+    auto transfersOfTheMonth = [&] {
+        return api::readTransfers(
+            getUrlBytes(api::promoterTransfersUrl(base(), code, monthStart, today)))
+            .rows.rowCount();
+    };
+    const auto before = totals();
+    const int transfersBefore = transfersOfTheMonth();
+    const int paidStock = before[0], freeStock = before[1];
+    ASSERT_GT(paidStock, 0);
+    const std::pair<int, int> orders[] = {
+        { paidStock + 1, 0 },
+        { 0, freeStock + 1 },
+        { paidStock, freeStock + 1 }, // the paid part alone would fit: still nothing moves
+        { 1, -1 },
+    };
+    for (const auto &[paid, free] : orders) {
+        SCOPED_TRACE(std::to_string(paid) + " + " + std::to_string(free));
+        const QString status = KirimData(api::voucherTransferUrl(base(), "C01"),
+            api::voucherTransferBody({ code, paid, free, "Jual", "" }), "Pesan");
+        EXPECT_NE(status, "OK");
+        EXPECT_FALSE(status.isEmpty());
+        EXPECT_EQ(totals(), before);
+    }
+    EXPECT_EQ(transfersOfTheMonth(), transfersBefore) << "no transfer recorded";
 }

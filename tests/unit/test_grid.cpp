@@ -1,3 +1,4 @@
+#include "api/Replies.h"
 #include "ui/StringGridModel.h"
 #include "ui/Windows.h"
 
@@ -82,6 +83,71 @@ TEST_F(GridTest, EditedValuesAreFilteredAndSortedByTheirNewText)
     model.narrowDown(1, "zeb");
     EXPECT_EQ(column(0), QStringList { "P4" });
     EXPECT_EQ(model.value(7, 0), "") << "a row past the end reads as empty";
+}
+
+TEST_F(GridTest, AWriteBackFindsItsRowByCodeWhereverTheRowShows)
+{
+    model.sortBy(1, Qt::DescendingOrder); // Ébab, Cabe, bAB, Abdul
+    model.narrowDown(1, "ab");
+    std::vector<int> changed;
+    QObject::connect(&model, &StringGridModel::dataChanged,
+        [&](const QModelIndex &from, const QModelIndex &) { changed.push_back(from.row()); });
+
+    const int p1 = model.findRow(0, "P1");
+    ASSERT_GE(p1, 0);
+    model.setRowValue(p1, 1, "Bambang");
+    model.setRowValue(p1, 2, "hidden column");
+    const int shownAt = int(column(0).indexOf("P1"));
+    EXPECT_EQ(model.value(shownAt, 1), "Bambang");
+    EXPECT_EQ(model.value(shownAt, 2), "hidden column");
+    EXPECT_EQ(changed, std::vector<int> { shownAt }) << "one shown cell changed, where it shows";
+    for (const char *other : { "P2", "P3", "P4" })
+        EXPECT_NE(model.value(int(column(0).indexOf(other)), 1), "Bambang");
+
+    model.narrowDown(1, "cab");
+    changed.clear();
+    model.setRowValue(model.findRow(0, "P2"), 1, "Ebab 2");
+    EXPECT_TRUE(changed.empty()) << "a row that is narrowed away changes unseen";
+    model.narrowDown(1, "");
+    EXPECT_EQ(model.value(int(column(0).indexOf("P2")), 1), "Ebab 2");
+
+    EXPECT_EQ(model.findRow(0, "P9"), -1);
+    EXPECT_EQ(model.findRow(0, "p1"), -1) << "codes match exactly, with case";
+}
+
+TEST(GridLookup, FindsSlicesOfTheReplyAndEditedCellsExactly)
+{
+    RowSet rows = api::readRegions(
+        QByteArray(
+            R"({"data":[{"Id":"11","Nama":"Aceh"},{"Id":"1","Nama":"Dédé"},{"Id":"x\"y","Nama":""}]})"))
+                      .rows;
+    struct Case
+    {
+        int column;
+        QString text;
+        int row;
+    };
+    const Case cases[] = {
+        { 0, "1", 1 },
+        { 0, "11", 0 },
+        { 1, QString::fromUtf8("Dédé"), 1 },
+        { 0, "x\"y", 2 },
+        { 1, "", 2 },
+        { 1, "Ace", -1 },
+        { 2, "Aceh", -1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(rows.findRow(c.column, c.text), c.row);
+    }
+    rows.setCell(1, 0, "zz");
+    EXPECT_EQ(rows.findRow(0, "1"), -1);
+    EXPECT_EQ(rows.findRow(0, "zz"), 1);
+
+    // An older server's Windows-1252 reply.
+    const RowSet legacy =
+        api::readRegions(QByteArray("{\"data\":[{\"Id\":\"1\",\"Nama\":\"Caf\xe9\"}]}")).rows;
+    EXPECT_EQ(legacy.findRow(1, QString::fromUtf8("Café")), 0);
 }
 
 TEST(Placement, RoundsHalvesToEvenAndPlacesOverTheContent)

@@ -1,4 +1,4 @@
-#include "WidgetTest.h"
+#include "MainWindowFixture.h"
 
 #include "app/ProgramFolder.h"
 #include "app/TfDtModul.h"
@@ -32,50 +32,18 @@ const char *const Promoters = R"({"data":[
  {"KodeID":"P02","Nama":"Dédé Kabayan","Area":"Garut","Propinsi":"32_","Aktif":"0","Kelamin":"P","TglLahir":""},
  {"KodeID":"P03","Nama":"Siti Aba","Area":"Depok","Propinsi":" 3X","Kelamin":"?","TglLahir":"1899-12-30"}]})";
 
-class MainWindowTest : public WidgetTest
+class MainWindowTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
-        server().reply("/api/userGet/login/demo/demo/CABANG",
-            R"({"data":{"Userid":"demo","Passid":"demo","Nama":"Demo Cabang","Promid":"C01","Bagian":"Admin","Status":"A"}})");
+        MainWindowFixture::SetUp();
         server().reply("/api/proGetCab/pro/C01", Promoters);
         server().reply("/api/voucherGet/getProVoucher/C01",
             R"({"data":[{"Nama":"Cabang Bandung","Pemilik":"Bu Ani"}],"totalV":120,"totalF":30})");
         server().reply("/api/voucherGet/getTotVoucher/P01", R"({"totalV":7,"totalF":2})");
         server().reply("/api/voucherGet/getTotVoucher/P02", R"({"totalV":1,"totalF":0})");
-        form = std::make_unique<TfMainForm>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }));
     }
-
-    void TearDown() override
-    {
-        form.reset();
-        WidgetTest::TearDown();
-    }
-
-    void logIn(const QString &user = "demo", const QString &pass = "demo")
-    {
-        answerNextModal([=](QWidget *login) {
-            login->findChild<QLineEdit *>("EdUser")->setText(user);
-            login->findChild<QLineEdit *>("EdPass")->setText(pass);
-            login->findChild<QPushButton *>("cmdOK")->click();
-        });
-        form->cmdLogin->click();
-    }
-
-    QStringList visibleCodes() const
-    {
-        QStringList codes;
-        for (int row = 1; row <= form->asgData->dataRowCount(); ++row)
-            codes << form->asgData->cell(0, row);
-        return codes;
-    }
-
-    std::unique_ptr<TfMainForm> form;
 };
 
 } // namespace

@@ -52,7 +52,9 @@ Members membersOf(const std::string &body)
     for (const auto &member : document.GetObject()) {
         if (!member.value.IsString())
             throw BadRequest("every member of the body is a JSON string");
-        members.emplace(member.name.GetString(), member.value.GetString());
+        // With their lengths: a text may hold a NUL character.
+        members.emplace(std::string(member.name.GetString(), member.name.GetStringLength()),
+            std::string(member.value.GetString(), member.value.GetStringLength()));
     }
     return members;
 }

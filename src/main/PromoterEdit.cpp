@@ -1,0 +1,93 @@
+// Editing a promoter in the main window's edit panel: edit mode, saving and the write-back.
+#include "main/TfMainForm.h"
+
+#include "api/Bodies.h"
+#include "api/Endpoints.h"
+#include "api/Replies.h"
+#include "app/TfDtModul.h"
+#include "net/Http.h"
+#include "net/WireDates.h"
+#include "ui/Messages.h"
+#include "ui/StringGrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+
+using namespace api::promoter;
+
+namespace {
+
+const QString Title = QString::fromLatin1(ui::AppTitle);
+
+} // namespace
+
+void TfMainForm::editPromoter()
+{
+    Buka_BTN(false);
+    MMenu->hide();
+    EdPemilik->setFocus();
+}
+
+void TfMainForm::leaveEditMode()
+{
+    Buka_BTN(true);
+    MMenu->show();
+}
+
+void TfMainForm::savePromoter()
+{
+    // A failed request throws: the panel stays in edit mode with what the user typed.
+    const QString pesan = KirimData(api::promoterEditUrl(fDtModul->sURlNode, EdKode->text()));
+    if (pesan != QLatin1String("OK")) {
+        ui::showTask(Title, QStringLiteral("Data promotor ditolak server: ") + pesan);
+        return;
+    }
+    ui::showTask(Title, QStringLiteral("Data Sudah Di-Update"));
+    Sel_Update();
+    leaveEditMode();
+}
+
+QString TfMainForm::KirimData(const QString &aURL)
+{
+    // The institution is sent as the panel's promoter holds it; an empty one goes as "--" and
+    // stays "--" until another row is chosen.
+    Lembaga = api::textOrPlaceholder(Lembaga);
+    const api::PromoterEdit edit { EdKode->text(), EdNama->text(), EdPemilik->text(),
+        EdPhone->text(), EdEmail->text(), Lembaga, EdArea->text(), EdProID->text(), EdProNm->text(),
+        chkP->isChecked(), chkW->isChecked(), EdTgl1->date() };
+    return ::KirimData(aURL, api::promoterEditBody(edit, QDate::currentDate()), "pesan");
+}
+
+void TfMainForm::Sel_Update()
+{
+    StringGridModel &grid = asgData->grid();
+    const int row = grid.findRow(KodeID, EdKode->text());
+    if (row < 0)
+        return;
+    const std::pair<int, QString> cells[] = {
+        { Nama, EdNama->text() },
+        { Pemilik, EdPemilik->text() },
+        { Area, EdArea->text() },
+        { Propinsi, api::provinceText(EdProID->text(), EdProNm->text()) },
+        { Aktif, chkAktif->isChecked() ? QStringLiteral("1") : QStringLiteral("0") },
+        { Phone, EdPhone->text() },
+        { Email, EdEmail->text() },
+        { Kelamin, api::genderCode(chkP->isChecked(), chkW->isChecked()) },
+        { TglLahir, formatWireDate(EdTgl1->date()) },
+    };
+    for (const auto &[column, text] : cells)
+        grid.setRowValue(row, column, text);
+}
+
+QString TfMainForm::provinceForCities()
+{
+    const QString id = EdProID->text().trimmed();
+    if (id.isEmpty() || id == QLatin1String("--") || id == QLatin1String("__")) {
+        ui::showTask(Title, QStringLiteral("Propinsi ID, Belum Ada"));
+        return {};
+    }
+    return id;
+}
