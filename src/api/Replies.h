@@ -40,7 +40,8 @@ enum Column
     Count
 };
 }
-// TglLahir, when not empty, is stored as "yyyy-mm-dd"; one that does not convert stops the reading.
+// TglLahir, when not empty, is stored as "yyyy-mm-dd"; null, or a date that does not convert, is
+// stored as no date (empty) and the reading goes on. A null KodeID is a missing code.
 ListResult readPromoters(QByteArray reply);
 ListResult readPromoterPicks(QByteArray reply);
 

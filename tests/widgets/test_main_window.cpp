@@ -240,6 +240,35 @@ TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticL
     EXPECT_EQ(form->lblNamaC->text(), "") << "later steps are skipped";
 }
 
+TEST_F(MainWindowTest, NullAndOddBirthDatesNeitherCutTheListShortNorStopTheLoading)
+{
+    server().reply("/api/proGetCab/pro/C01", R"({"data":[
+        {"KodeID":"P01","Nama":"A","TglLahir":"1990-07-05T00:00:00.000Z"},
+        {"KodeID":"P02","Nama":"B","TglLahir":null},
+        {"KodeID":"P03","Nama":"C","TglLahir":"kemarin"},
+        {"KodeID":"P04","Nama":"D","TglLahir":"1991-01-02"}]})");
+    server().reply("/api/voucherGet/getTotVoucher/P03", R"({"totalV":0,"totalF":0})");
+    testing::internal::CaptureStdout();
+    logIn();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03", "P04" }));
+    EXPECT_EQ(form->lblDtRec->text(), "4");
+    EXPECT_EQ(form->EdKode->text(), "P01");
+    EXPECT_EQ(form->EdTgl1->date(), QDate(1990, 7, 5));
+    EXPECT_EQ(form->SalJml->value(), 7);
+    EXPECT_EQ(form->SaldoB->value(), 120) << "the branch balances load after the list";
+
+    for (int row : { 2, 3 }) {
+        SCOPED_TRACE(row);
+        form->EdTgl1->setDate(QDate(2000, 1, 1));
+        form->Get_ItemID(row);
+        EXPECT_EQ(form->asgData->cell(13, row), "");
+        EXPECT_EQ(form->EdTgl1->date(), QDate::currentDate()) << "no date shows today";
+    }
+    EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+}
+
 TEST_F(MainWindowTest, AnUnreachableListStopsTheLoginWithItsMessage)
 {
     server().reply("/api/proGetCab/pro/C01", "gone", 500);
