@@ -68,8 +68,18 @@ ListResult readPromoterPicks(QByteArray reply)
 
 LoginReply readLogin(QByteArray bytes)
 {
+    enum
+    {
+        Userid,
+        Passid,
+        Nama,
+        Promid,
+        Bagian,
+        Status
+    };
     static const TableLayout layout { "data",
-        { "Userid", "Passid", "Nama", "Promid", "Bagian", "Status" }, Shape::Object };
+        { "Userid", "Passid", "Nama", "Promid", "Bagian", "Status" }, Shape::Object, true, nullptr,
+        { Userid, Promid } };
     const Reply reply = readReply(std::move(bytes), { &layout, 1 });
     LoginReply login { {}, reply.error() };
     const RowSet &rows = reply.table(0);
@@ -78,8 +88,17 @@ LoginReply readLogin(QByteArray bytes)
     auto field = [&](int column) {
         return rows.hasValue(0, column) ? std::optional(rows.cell(0, column)) : std::nullopt;
     };
-    login.fields = { field(0), field(1), field(2), field(3), field(4), field(5) };
+    login.fields = { field(Userid), field(Passid), field(Nama), field(Promid), field(Bagian),
+        field(Status) };
     return login;
+}
+
+bool grantsLogin(const LoginReply &login)
+{
+    const auto given = [](const std::optional<QString> &value) {
+        return value && !value->isEmpty();
+    };
+    return !login.error && given(login.fields.Userid) && given(login.fields.Promid);
 }
 
 QString readStatus(QByteArray bytes, QByteArrayView key)

@@ -130,7 +130,7 @@ void TfLogin::Ambil_Dt(const QString &user, const QString &pass)
         if (value)
             target = *value;
     }
-    // An unreadable reply is a refusal, whatever it held.
-    if (login.error)
+    // An unreadable reply, or one without the user or the branch, is a refusal, whatever it held.
+    if (!api::grantsLogin(login))
         dt.pm_User.clear();
 }

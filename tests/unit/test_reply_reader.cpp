@@ -180,6 +180,35 @@ TEST(LoginReply, DataMustBeOneObjectAndMissingMembersStayUnset)
     }
 }
 
+TEST(LoginReply, OnlyAUserWithABranchIsGrantedAndNullCountsAsMissing)
+{
+    struct Case
+    {
+        const char *data;
+        bool granted;
+    };
+    const Case cases[] = {
+        { R"({"Userid":"demo","Promid":"C01"})", true },
+        { R"({"Userid":"null","Promid":"null"})", true }, // strings, however odd
+        { R"({"Userid":null,"Promid":"C01"})", false },
+        { R"({"Userid":"","Promid":"C01"})", false },
+        { R"({"Promid":"C01"})", false },
+        { R"({"Userid":"demo","Promid":null})", false },
+        { R"({"Userid":"demo","Promid":""})", false },
+        { R"({"Userid":"demo"})", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        const api::LoginReply login = api::readLogin(QByteArray(R"({"data":)") + c.data + "}");
+        EXPECT_EQ(api::grantsLogin(login), c.granted);
+    }
+    const api::LoginReply nulls =
+        api::readLogin(QByteArray(R"({"data":{"Userid":null,"Promid":null,"Nama":null}})"));
+    EXPECT_FALSE(nulls.fields.Userid);
+    EXPECT_FALSE(nulls.fields.Promid);
+    EXPECT_EQ(nulls.fields.Nama, "null") << "a plain text keeps its text form";
+}
+
 TEST(BalanceReplies, LastBranchElementWinsAndMissingTotalsAreErrors)
 {
     const api::BranchBalance b = api::readBranchBalance(QByteArray(

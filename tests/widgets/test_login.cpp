@@ -70,6 +70,10 @@ TEST_F(LoginTest, RefusedAndUnreadableRepliesAreWrongCredentials)
 {
     const char *replies[] = {
         R"({"data":{"Userid":"","Nama":"x"}})",
+        R"({"data":{"Userid":null,"Promid":"C01"}})",
+        R"({"data":{"Userid":"demo","Promid":null}})",
+        R"({"data":{"Userid":"demo","Promid":""}})",
+        R"({"data":{"Userid":"demo","Nama":"no branch"}})",
         R"({"data":{}})",
         R"({"data":[{"Userid":"demo"}]})",
         R"({"Userid":"demo"})",
