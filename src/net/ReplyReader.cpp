@@ -361,9 +361,11 @@ Reply readReply(
     ReplyWalker walker(reply, tables, members, QByteArrayView(buffer, bytes.size()), encoding);
     rapidjson::InsituStringStream stream(buffer);
     rapidjson::Reader reader;
-    const auto result =
-        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(
-            stream, walker);
+    // The iterative parser keeps its nesting on the heap, so no depth of brackets, closed or not,
+    // can exhaust the stack; the walker's nested capture counts depth and its Writer keeps its
+    // levels on the heap too.
+    const auto result = reader.Parse<rapidjson::kParseInsituFlag
+        | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(stream, walker);
 
     if (result.IsError() && !reply.m_error) {
         reply.m_error =

@@ -256,3 +256,43 @@ TEST(ReplyReader, LongValuesAndLiteralsKeepTheirFullText)
     EXPECT_EQ(reply.table(0).cell(0, 1), "null");
     EXPECT_EQ(reply.table(0).cell(0, 2), "false");
 }
+
+TEST(ReplyReader, AnyDepthOfNestingEndsInAJsonErrorOrReadsWhole)
+{
+    const auto repeat = [](QByteArrayView part, int times) {
+        QByteArray text;
+        text.reserve(part.size() * times);
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray json;
+        const char *errorClass;
+    };
+    const Case unclosed[] = {
+        { "brackets in a skipped member", R"({"x":)" + repeat("[", 100000), "JsonError" },
+        { "objects in a skipped member", R"({"x":)" + repeat(R"([{"":)", 50000), "JsonError" },
+        { "inside a row", R"({"data":[{"KodeID":"P1"},{"Nama":)" + repeat("[", 100000),
+            "JsonError" },
+        { "inside a wanted member", R"({"Pesan":)" + repeat(R"([{"":)", 50000), "JsonError" },
+        { "at the top", repeat("[", 100000), "ReplyError" }, // not an object: refused at once
+    };
+    for (const Case &c : unclosed) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = read(c.json.constData(), people, { "Pesan" });
+        ASSERT_TRUE(reply.error());
+        EXPECT_EQ(reply.error()->className(), c.errorClass);
+    }
+    EXPECT_EQ(read(unclosed[2].json.constData()).table(0).rowCount(), 2) << "rows before it stay";
+
+    const QByteArray deep = repeat("[", 300000) + repeat("]", 300000);
+    const Reply closed =
+        read(R"({"data":[{"KodeID":"P1","Area":)" + deep + R"(}],"Pesan":)" + deep + "}", people,
+            { "Pesan" });
+    ASSERT_FALSE(closed.error()) << closed.error()->what();
+    EXPECT_EQ(closed.table(0).cell(0, 2), QString::fromLatin1(deep));
+    EXPECT_EQ(closed.member("Pesan"), QString::fromLatin1(deep));
+}

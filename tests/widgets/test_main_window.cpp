@@ -269,6 +269,24 @@ TEST_F(MainWindowTest, NullAndOddBirthDatesNeitherCutTheListShortNorStopTheLoadi
     EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
 }
 
+TEST_F(MainWindowTest, AListNestedBeyondAnyDepthEndsInAJsonErrorAndKeepsItsRows)
+{
+    for (const QByteArray &level : { QByteArray("["), QByteArray(R"([{"":)") }) {
+        SCOPED_TRACE(level.toStdString());
+        server().reply("/api/proGetCab/pro/C01",
+            R"({"data":[{"KodeID":"P01","Nama":"A"},{"Nama":)"
+                + level.repeated(100000).toStdString());
+        testing::internal::CaptureStdout();
+        logIn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("JsonError: ", 0), 0u) << out;
+        EXPECT_EQ(visibleCodes(), (QStringList { "P01", "" }));
+        EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
+        EXPECT_TRUE(messages.empty());
+        form->cmdLogin2->click();
+    }
+}
+
 TEST_F(MainWindowTest, AnUnreachableListStopsTheLoginWithItsMessage)
 {
     server().reply("/api/proGetCab/pro/C01", "gone", 500);
