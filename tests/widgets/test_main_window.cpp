@@ -269,6 +269,32 @@ TEST_F(MainWindowTest, NullAndOddBirthDatesNeitherCutTheListShortNorStopTheLoadi
     EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
 }
 
+TEST_F(MainWindowTest, AListCutShortKeepsItsRowsAndTheDiagnosticLineSaysSo)
+{
+    const std::string sent = R"({"data":[{"KodeID":"P01","Nama":"A"},{"KodeID":"P02","Na)";
+    const std::string n = std::to_string(sent.size());
+    // Where the transport cannot tell the cut, the broken JSON is what the line says.
+    const std::pair<FakeServer::Cut, std::string> cases[] = {
+        { FakeServer::Cut::AfterContentLength,
+            "HttpError: Server menutup koneksi setelah " + n + " dari "
+                + std::to_string(sent.size() * 2) + " byte\n" },
+        { FakeServer::Cut::AtConnectionClose, "JsonError: " },
+    };
+    for (const auto &[framing, line] : cases) {
+        SCOPED_TRACE(line);
+        server().replyCut("/api/proGetCab/pro/C01", sent, framing);
+        testing::internal::CaptureStdout();
+        logIn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.substr(0, line.size()), line);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+        EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02" }));
+        EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
+        form->cmdLogin2->click();
+    }
+}
+
 TEST_F(MainWindowTest, AListNestedBeyondAnyDepthEndsInAJsonErrorAndKeepsItsRows)
 {
     for (const QByteArray &level : { QByteArray("["), QByteArray(R"([{"":)") }) {
