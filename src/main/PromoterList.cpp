@@ -24,7 +24,10 @@ using namespace api::promoter;
 
 void TfMainForm::Load_Data()
 {
+    // A reload shows the whole list in the server's order: no narrow-down, no sort.
     asgData->grid().clearRows();
+    Edit1->clear();
+    Edit2->clear();
     // Not protected: without the list the login stops here. A list cut short keeps its rows.
     api::ListResult list =
         getList(api::promotersUrl(fDtModul->sURlNode, fDtModul->pm_Kode), api::readPromoters);

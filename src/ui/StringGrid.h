@@ -33,8 +33,8 @@ signals:
 
 private:
     void sortByHeader(int column);
+    // The header shows the model's sort, and no arrow while the rows are in the order they came.
+    void showSortIndicator();
 
     StringGridModel m_model;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

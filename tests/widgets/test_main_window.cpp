@@ -225,6 +225,27 @@ TEST_F(MainWindowTest, FiltersNarrowDownByTheBoxChangedLastAndSortingKeepsRowsWh
     EXPECT_EQ(form->asgData->cell(13, 3), "1990-07-05") << "the birth date travels with its row";
 }
 
+TEST_F(MainWindowTest, LoggingInAgainShowsTheWholeListInServerOrder)
+{
+    logIn();
+    form->Edit2->setText("ab");
+    form->Edit1->setText("3");
+    form->asgData->horizontalHeader()->sectionClicked(2); // Area
+    ASSERT_EQ(visibleCodes(), QStringList { "P03" });
+    ASSERT_TRUE(form->asgData->horizontalHeader()->isSortIndicatorShown());
+
+    form->cmdLogin2->click();
+    logIn();
+    EXPECT_EQ(form->Edit1->text(), "");
+    EXPECT_EQ(form->Edit2->text(), "");
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03" }));
+    EXPECT_FALSE(form->asgData->horizontalHeader()->isSortIndicatorShown());
+
+    form->asgData->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P03", "P02" })) << "ascending first again";
+    EXPECT_EQ(form->asgData->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
 TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticLine)
 {
     server().reply(
