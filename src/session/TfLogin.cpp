@@ -8,6 +8,7 @@
 #include "ui/KeyHandling.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/PasswordField.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -42,7 +43,7 @@ TfLogin::TfLogin(QWidget *parent)
 
     EdUser = promptEdit(QStringLiteral("EdUser"), QStringLiteral("Your's  User Name"), this);
     EdPass = promptEdit(QStringLiteral("EdPass"), QStringLiteral("Your's  Password"), this);
-    EdPass->setEchoMode(QLineEdit::Password);
+    ui::makePasswordField(EdPass);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

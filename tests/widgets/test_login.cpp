@@ -3,6 +3,7 @@
 #include "app/TfDtModul.h"
 #include "session/TfLogin.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,14 @@ TEST_F(LoginTest, EnterMovesOnInsteadOfClosing)
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(LoginTest, ThePasswordShowsAsStars)
+{
+    pass->setText("d mo");
+    EXPECT_EQ(pass->displayText(), "****");
+    EXPECT_EQ(pass->text(), "d mo");
+    EXPECT_EQ(user->style(), QApplication::style()) << "other fields keep the application's style";
 }
 
 TEST_F(LoginTest, OkDoesNothingWhileCancelHasTheFocus)
