@@ -12,6 +12,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,13 @@ TfLogin::TfLogin(QWidget *parent)
     ui::connectGuarded(cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
     ui::installEnterAsTab(this);
     ui::installHeaderDrag(this);
+}
+
+void TfLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TfLogin::cmdOKClick()

@@ -126,6 +126,18 @@ TEST_F(LoginTest, EnterMovesOnInsteadOfClosing)
     EXPECT_TRUE(server().requests().empty());
 }
 
+TEST_F(LoginTest, EscapeLeavesTheDialogOpen)
+{
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    user->setFocus();
+    user->setText("demo");
+    QTest::keyClick(user, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(user->text(), "demo");
+}
+
 TEST_F(LoginTest, ThePasswordShowsAsStars)
 {
     pass->setText("d mo");
