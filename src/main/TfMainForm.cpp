@@ -87,27 +87,16 @@ void TfMainForm::firstShow()
     pnLogin->hide();
     pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
     Cek_IP();
-    QStringList unwritable;
-    if (m_iniUnwritable)
-        unwritable << QStringLiteral("BD1.ini");
-    if (!fDtModul->ConTemp.CreateDbPR())
-        unwritable << QStringLiteral("DtTmp.mdb");
+    const bool stagingFailed = !fDtModul->ConTemp.CreateDbPR();
     pnSub->setCaption(QString());
     Buat_User(QString(), QString(), QString());
     Buka_BTN(true);
     lblVersion->setText(QStringLiteral("Ver. ") + programVersion());
-    reportUnwritableFiles(unwritable);
-}
-
-void TfMainForm::reportUnwritableFiles(const QStringList &files)
-{
-    if (files.isEmpty())
-        return;
-    ui::showTask(QString::fromLatin1(ui::AppTitle),
-        QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
-                       "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
-                       "dan pengaturan server tidak tersimpan.")
-            .arg(QDir::toNativeSeparators(programFolder()), files.join(" dan ")));
+    // Told once, at first show.
+    const QString unwritable =
+        unwritableFilesMessage(programFolder(), m_iniUnwritable, stagingFailed);
+    if (!unwritable.isEmpty())
+        ui::showTask(QString::fromLatin1(ui::AppTitle), unwritable);
 }
 
 void TfMainForm::Cek_IP()

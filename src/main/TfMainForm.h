@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <functional>
 
@@ -87,8 +86,6 @@ private:
     void showLoggedIn();
     void showLoggedOut();
     void layoutContent();
-    // Says once, at first show, which files of the program folder cannot be written.
-    void reportUnwritableFiles(const QStringList &files);
 
     bool m_shown = false;
     bool m_iniUnwritable = false;
