@@ -89,6 +89,8 @@ private:
 
     bool m_shown = false;
     bool m_iniUnwritable = false;
+    // Everything below the menu bar; it scrolls on screens smaller than the layout's minimum.
+    QWidget *m_client = nullptr;
 
 public:
     // Named controls, as the screens and tests know them.
