@@ -27,12 +27,14 @@ bool isCanonicalDate(QByteArrayView raw)
     return QDate(number(0, 4), number(5, 2), number(8, 2)).isValid();
 }
 
-// Most birth dates already arrive as "yyyy-mm-dd" and stay slices; others are rewritten.
+// Most birth dates already arrive as "yyyy-mm-dd" and stay slices; others are rewritten, and one
+// that does not convert reads as no date, like an empty one.
 void normaliseDate(RowSet &rows, int row, int column, QByteArrayView raw)
 {
     if (raw.isEmpty() || isCanonicalDate(raw))
         return;
-    rows.setCell(row, column, formatWireDate(wireToDateTime(QString::fromUtf8(raw)).date()));
+    const std::optional<QDateTime> date = tryWireToDateTime(QString::fromUtf8(raw));
+    rows.setCell(row, column, date ? formatWireDate(date->date()) : QString());
 }
 
 QString required(const Reply &reply, QByteArrayView key)
@@ -48,23 +50,36 @@ ListResult readPromoters(QByteArray reply)
     static const TableLayout layout { "data",
         { "KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga", "Propinsi", "Status",
             "Sub", "Aktif", "Masa", "Kelamin", "TglLahir" },
-        Shape::Array, true, [](RowSet &rows, int row, int column, QByteArrayView raw) {
+        Shape::Array, true,
+        [](RowSet &rows, int row, int column, QByteArrayView raw) {
             if (column == promoter::TglLahir)
                 normaliseDate(rows, row, column, raw);
-        } };
+        },
+        { promoter::KodeID, promoter::TglLahir } };
     return readList(std::move(reply), layout);
 }
 
 ListResult readPromoterPicks(QByteArray reply)
 {
-    static const TableLayout layout { "data", { "KodeID", "Nama", "Area" } };
+    static const TableLayout layout { "data", { "KodeID", "Nama", "Area" }, Shape::Array, true,
+        nullptr, { promoter::KodeID } };
     return readList(std::move(reply), layout);
 }
 
 LoginReply readLogin(QByteArray bytes)
 {
+    enum
+    {
+        Userid,
+        Passid,
+        Nama,
+        Promid,
+        Bagian,
+        Status
+    };
     static const TableLayout layout { "data",
-        { "Userid", "Passid", "Nama", "Promid", "Bagian", "Status" }, Shape::Object };
+        { "Userid", "Passid", "Nama", "Promid", "Bagian", "Status" }, Shape::Object, true, nullptr,
+        { Userid, Promid } };
     const Reply reply = readReply(std::move(bytes), { &layout, 1 });
     LoginReply login { {}, reply.error() };
     const RowSet &rows = reply.table(0);
@@ -73,8 +88,17 @@ LoginReply readLogin(QByteArray bytes)
     auto field = [&](int column) {
         return rows.hasValue(0, column) ? std::optional(rows.cell(0, column)) : std::nullopt;
     };
-    login.fields = { field(0), field(1), field(2), field(3), field(4), field(5) };
+    login.fields = { field(Userid), field(Passid), field(Nama), field(Promid), field(Bagian),
+        field(Status) };
     return login;
+}
+
+bool grantsLogin(const LoginReply &login)
+{
+    const auto given = [](const std::optional<QString> &value) {
+        return value && !value->isEmpty();
+    };
+    return !login.error && given(login.fields.Userid) && given(login.fields.Promid);
 }
 
 QString readStatus(QByteArray bytes, QByteArrayView key)

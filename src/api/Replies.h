@@ -40,12 +40,13 @@ enum Column
     Count
 };
 }
-// TglLahir, when not empty, is stored as "yyyy-mm-dd"; one that does not convert stops the reading.
+// TglLahir, when not empty, is stored as "yyyy-mm-dd"; null, or a date that does not convert, is
+// stored as no date (empty) and the reading goes on. A null KodeID is a missing code.
 ListResult readPromoters(QByteArray reply);
 ListResult readPromoterPicks(QByteArray reply);
 
 // Login: the members of the "data" object. A member that is missing stays unset, so the session
-// value it feeds keeps what it held.
+// value it feeds keeps what it held; a null "Userid" or "Promid" counts as missing.
 struct LoginFields
 {
     std::optional<QString> Userid, Passid, Nama, Promid, Bagian, Status;
@@ -56,6 +57,10 @@ struct LoginReply
     std::optional<KorvanError> error; // not JSON, no "data", or "data" not one object
 };
 LoginReply readLogin(QByteArray reply);
+// A login is granted when the reply names the user and the user's branch. Every later request is
+// scoped by the branch, so a reply without one is refused rather than leaving the branch of an
+// earlier login in place.
+bool grantsLogin(const LoginReply &login);
 
 // The status member of a reply ("Pesan", or "pesan" for the promoter edit).
 QString readStatus(QByteArray reply, QByteArrayView key);

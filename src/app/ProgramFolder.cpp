@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 QString &folderOverride()
@@ -55,4 +56,23 @@ QString defaultServerAddress()
 {
     const QString fromEnvironment = qEnvironmentVariable("KORVAN_DEFAULT_SERVER").trimmed();
     return fromEnvironment.isEmpty() ? QStringLiteral(KORVAN_DEFAULT_SERVER) : fromEnvironment;
+}
+
+QString unwritableFilesMessage(const QString &folder, bool settingsFailed, bool stagingFailed)
+{
+    QStringList files, costs;
+    if (settingsFailed) {
+        files << QStringLiteral("BD1.ini");
+        costs << QStringLiteral("pengaturan server tidak tersimpan");
+    }
+    if (stagingFailed) {
+        files << QStringLiteral("DtTmp.mdb");
+        costs << QStringLiteral("laporan tidak dapat dicetak");
+    }
+    if (files.isEmpty())
+        return {};
+    return QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat ditulis. "
+                          "Program tetap berjalan, tetapi %3.")
+        .arg(QDir::toNativeSeparators(folder), files.join(QStringLiteral(" dan ")),
+            costs.join(QStringLiteral(" dan ")));
 }

@@ -6,6 +6,7 @@
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -57,9 +59,11 @@ QLabel *boldLabel(const QString &text)
 
 void TfMainForm::buildWindow()
 {
-    auto *central = new QWidget;
-    central->setObjectName(QStringLiteral("clientArea"));
-    auto *layout = new QVBoxLayout(central);
+    m_client = named<QWidget>("clientArea");
+    // The smallest screen the panels are laid out for, less a menu bar: on a smaller one the
+    // client area scrolls instead of letting panels overlap.
+    m_client->setMinimumSize(1024, 576);
+    auto *layout = new QVBoxLayout(m_client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
@@ -68,14 +72,30 @@ void TfMainForm::buildWindow()
     body->addWidget(buildContentPanel(), 1);
     body->addWidget(buildSidePanel());
     layout->addLayout(body, 1);
-    setCentralWidget(central);
+
+    auto *scroll = named<QScrollArea>("clientScrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_client);
+    // See-through (setWidget made the client opaque), so the window itself paints: its first
+    // paint starts the first show's work.
+    m_client->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    setCentralWidget(scroll);
+    // On a small screen the control that takes the focus, by Tab or Enter, scrolls into view.
+    connect(qApp, &QApplication::focusChanged, scroll,
+        [scroll, client = m_client](QWidget *, QWidget *now) {
+            if (now && client->isAncestorOf(now))
+                scroll->ensureWidgetVisible(now);
+        });
 }
 
 void TfMainForm::buildHiddenParts()
 {
     static_cast<QVBoxLayout *>(pnKiri->layout())->insertWidget(2, buildUserPanel());
     pnLogin->hide();
-    buildTransactionPanel(centralWidget());
+    buildTransactionPanel(m_client);
     buildMenu();
 }
 
@@ -228,7 +248,9 @@ void TfMainForm::buildTransactionPanel(QWidget *parent)
 {
     pnMenu = named<QFrame>("pnMenu");
     pnMenu->setParent(parent);
-    pnMenu->setFixedSize(1000, 560);
+    // Its full size; layoutContent() shrinks it to the content panel on smaller screens.
+    pnMenu->setMaximumSize(1000, 560);
+    pnMenu->resize(pnMenu->maximumSize());
     pnMenu->setAutoFillBackground(true);
     static_cast<QFrame *>(pnMenu)->setFrameShape(QFrame::StyledPanel);
 

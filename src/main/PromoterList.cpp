@@ -24,11 +24,14 @@ using namespace api::promoter;
 
 void TfMainForm::Load_Data()
 {
+    // A reload shows the whole list in the server's order: no narrow-down, no sort.
     asgData->grid().clearRows();
-    // Not protected: without the list the login stops here.
-    const QByteArray reply = getUrlBytes(api::promotersUrl(fDtModul->sURlNode, fDtModul->pm_Kode));
+    Edit1->clear();
+    Edit2->clear();
+    // Not protected: without the list the login stops here. A list cut short keeps its rows.
+    api::ListResult list =
+        getList(api::promotersUrl(fDtModul->sURlNode, fDtModul->pm_Kode), api::readPromoters);
     try {
-        api::ListResult list = api::readPromoters(reply);
         const int count = list.rows.rowCount();
         asgData->grid().setRows(std::move(list.rows));
         if (count > 0) {
@@ -44,8 +47,8 @@ void TfMainForm::Load_Data()
         lblBagU->setText(fDtModul->pm_Bag);
         lblStaU->setText(fDtModul->pm_Sta);
 
-        const api::BranchBalance balance = api::readBranchBalance(
-            getUrlBytes(api::branchBalanceUrl(fDtModul->sURlNode, fDtModul->pm_Kode)));
+        const api::BranchBalance balance = getList(
+            api::branchBalanceUrl(fDtModul->sURlNode, fDtModul->pm_Kode), api::readBranchBalance);
         if (balance.nama)
             lblNamaC->setText(*balance.nama);
         if (balance.pemilik)

@@ -13,6 +13,7 @@
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Panel.h"
+#include "ui/ScreenFill.h"
 #include "ui/Windows.h"
 
 #include <QCheckBox>
@@ -57,7 +58,8 @@ TfMainForm::TfMainForm(QWidget *parent)
     const QString ini = dataFile(QStringLiteral("BD1.ini"));
     m_iniUnwritable = readIniValue(ini, "Data", "Sample Data").isEmpty()
         && !writeIniValue(ini, "Data", "Sample Data", QDir(programFolder()).filePath("Sample"));
-    setWindowState(Qt::WindowMaximized);
+    // Maximised, in effect: no window manager maximises a frameless window for it.
+    ui::fillScreen(this);
 }
 
 TfMainForm::~TfMainForm()
@@ -87,27 +89,16 @@ void TfMainForm::firstShow()
     pnLogin->hide();
     pnUtama->setCaption(QStringLiteral("Silakan Login...     "));
     Cek_IP();
-    QStringList unwritable;
-    if (m_iniUnwritable)
-        unwritable << QStringLiteral("BD1.ini");
-    if (!fDtModul->ConTemp.CreateDbPR())
-        unwritable << QStringLiteral("DtTmp.mdb");
+    const bool stagingFailed = !fDtModul->ConTemp.CreateDbPR();
     pnSub->setCaption(QString());
     Buat_User(QString(), QString(), QString());
     Buka_BTN(true);
     lblVersion->setText(QStringLiteral("Ver. ") + kfVersionInfo());
-    reportUnwritableFiles(unwritable);
-}
-
-void TfMainForm::reportUnwritableFiles(const QStringList &files)
-{
-    if (files.isEmpty())
-        return;
-    ui::showTask(QString::fromLatin1(ui::AppTitle),
-        QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat dibuat. "
-                       "Program tetap berjalan, tetapi laporan tidak dapat dicetak "
-                       "dan pengaturan server tidak tersimpan.")
-            .arg(QDir::toNativeSeparators(dataFolder()), files.join(" dan ")));
+    // Told once, at first show.
+    const QString unwritable =
+        unwritableFilesMessage(dataFolder(), m_iniUnwritable, stagingFailed);
+    if (!unwritable.isEmpty())
+        ui::showTask(QString::fromLatin1(ui::AppTitle), unwritable);
 }
 
 void TfMainForm::Cek_IP()
@@ -159,7 +150,7 @@ void TfMainForm::Buat_FORM(QWidget *window, const QString &name)
     if (window->isMinimized())
         window->showNormal();
     const QPoint at = ui::placeOver(QRect(nLeft, nTop, nLb, nTg), window->size());
-    window->move(centralWidget()->mapToGlobal(at));
+    window->move(m_client->mapToGlobal(at));
 }
 
 bool TfMainForm::SecLogin()
@@ -241,16 +232,19 @@ bool TfMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TfMainForm::layoutContent()
 {
-    const QPoint at = pnUtama->mapTo(centralWidget(), QPoint(0, 0));
+    const QPoint at = pnUtama->mapTo(m_client, QPoint(0, 0));
     nTop = at.y();
     nLeft = at.x();
     nTg = pnUtama->height();
     nLb = pnUtama->width();
     pnSub->move(ui::roundHalfEven((nLb - pnSub->width()) / 2.0) + nLeft,
         ui::roundHalfEven((nTg - pnSub->height()) / 2.0) - 2);
-    if (pnMenu) // built after the first paint
-        pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
-            ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
+    if (!pnMenu) // built after the first paint
+        return;
+    // The transaction panel shrinks with the content panel, so none of it starts off-screen.
+    pnMenu->resize(pnMenu->maximumSize().boundedTo(pnUtama->size()));
+    pnMenu->move(ui::roundHalfEven((nLb - pnMenu->width()) / 2.0) + nLeft,
+        ui::roundHalfEven((nTg - pnMenu->height()) / 2.0) + nTop - 2);
 }
 
 void TfMainForm::closeEvent(QCloseEvent *event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <functional>
 
@@ -112,12 +111,12 @@ private:
     void showLoggedIn();
     void showLoggedOut();
     void layoutContent();
-    // Says once, at first show, which files of the program folder cannot be written.
-    void reportUnwritableFiles(const QStringList &files);
 
     bool m_shown = false;
     bool m_iniUnwritable = false;
     Updater *m_updater = nullptr;
+    // Everything below the menu bar; it scrolls on screens smaller than the layout's minimum.
+    QWidget *m_client = nullptr;
 
 public:
     // Named controls, as the screens and tests know them.

@@ -37,6 +37,16 @@ struct HttpReply
 {
     QByteArray body;
     QByteArray contentType;
+    // Set when the body was cut short after a success status; `body` holds what arrived.
+    std::optional<HttpError> cut;
+
+    // The reply for everyone but list reading: a cut body is an error, never a success.
+    HttpReply &&whole() &&
+    {
+        if (cut)
+            throw *cut;
+        return std::move(*this);
+    }
 };
 
 QString withoutUrl(QString text, const QUrl &url)
@@ -47,20 +57,38 @@ QString withoutUrl(QString text, const QUrl &url)
     return text;
 }
 
-HttpError failure(QNetworkReply &reply, const QUrl &url)
+bool isSuccess(const QVariant &status)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        const QString reason =
-            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return HttpError(
-            QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
-    }
+    return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+}
+
+// The body broke off after a success status.
+HttpError cutShort(QNetworkReply &reply, qsizetype received)
+{
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return HttpError(announced.isValid()
+            ? QStringLiteral("Server menutup koneksi setelah %1 dari %2 byte")
+                  .arg(received)
+                  .arg(announced.toLongLong())
+            : QStringLiteral("Server menutup koneksi setelah %1 byte").arg(received));
+}
+
+HttpError failure(QNetworkReply &reply, const QUrl &url, qsizetype received)
+{
     if (reply.error() == QNetworkReply::OperationCanceledError
         || reply.error() == QNetworkReply::TimeoutError) {
         return HttpError(QStringLiteral("Server %1 tidak menjawab dalam %2 detik")
                              .arg(url.authority())
                              .arg(requestTimeout.count() / 1000.0));
+    }
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isSuccess(status))
+        return cutShort(reply, received);
+    if (status.isValid()) {
+        const QString reason =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return HttpError(
+            QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
     }
     return HttpError(QStringLiteral("Tidak dapat terhubung ke server %1: %2")
                          .arg(url.authority(), withoutUrl(reply.errorString(), url)));
@@ -87,10 +115,21 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
-        throw failure(*reply, url);
-    return { reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() };
+    HttpReply result { reply->readAll(),
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), std::nullopt };
+    const bool success = isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute));
+    if (!success)
+        throw failure(*reply, url, result.body.size());
+    if (reply->error() != QNetworkReply::NoError) {
+        result.cut = failure(*reply, url, result.body.size());
+    } else {
+        // Now and then Qt ends a body that broke off as if it were whole; the announced length
+        // tells. (Qt drops that header when it unpacks a compressed body.)
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && result.body.size() < announced.toLongLong())
+            result.cut = cutShort(*reply, result.body.size());
+    }
+    return result;
 }
 
 } // namespace
@@ -102,7 +141,13 @@ void setRequestTimeout(std::chrono::milliseconds timeout)
 
 QByteArray getUrlBytes(const QString &aURL)
 {
-    return send(aURL, nullptr).body;
+    return send(aURL, nullptr).whole().body;
+}
+
+PartialBody getListBytes(const QString &aURL)
+{
+    HttpReply reply = send(aURL, nullptr);
+    return { std::move(reply.body), std::move(reply.cut) };
 }
 
 QString GetURLStr(const QString &aURL)
@@ -112,7 +157,7 @@ QString GetURLStr(const QString &aURL)
 
 QString GetUrlContent(const QString &aURL)
 {
-    const HttpReply reply = send(aURL, nullptr);
+    const HttpReply reply = send(aURL, nullptr).whole();
     const qsizetype at = reply.contentType.toLower().indexOf("charset=");
     if (at >= 0) {
         const QByteArray charset = reply.contentType.mid(at + 8).split(';').first().trimmed();
@@ -159,7 +204,7 @@ QByteArray jsonObjectText(const JsonMembers &members)
 QString KirimData(const QString &aURL, const JsonMembers &members, QByteArrayView statusKey)
 {
     const QByteArray body = jsonObjectText(members);
-    const Reply reply = readReply(send(aURL, &body).body, {}, { &statusKey, 1 });
+    const Reply reply = readReply(send(aURL, &body).whole().body, {}, { &statusKey, 1 });
     reply.throwIfFailed();
     return reply.requireMember(statusKey);
 }

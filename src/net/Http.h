@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/Errors.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -7,17 +9,41 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 // Blocking HTTP for the screens. Every call waits in a local event loop that takes no user input,
 // under a wait cursor, so the window repaints but one action runs at a time. Redirects are not
-// followed. A failed connection, a silence longer than the time-out or a status other than 2xx
-// throws HttpError; messages never carry the URL (it may hold a password).
+// followed. A failed connection, a silence longer than the time-out, a status other than 2xx or a
+// body cut short after a success status throws HttpError; messages never carry the URL (it may
+// hold a password). Only list reading goes on with a cut body (getList below).
 
 // Time-out for connecting and for any pause in a transfer; 30 s unless a test shortens it.
 void setRequestTimeout(std::chrono::milliseconds timeout);
 
 // GET: the body as bytes (the list readers work on these).
 QByteArray getUrlBytes(const QString &aURL);
+// GET for list reading: a body cut short after a success status (the connection closed before
+// the announced length or the last chunk) comes back as far as it arrived, with the error that
+// says so; every other failure throws as in getUrlBytes.
+struct PartialBody
+{
+    QByteArray bytes;
+    std::optional<HttpError> cut;
+};
+PartialBody getListBytes(const QString &aURL);
+
+// GET and read with `read`, an api reader whose result carries `error`. A body cut short keeps the
+// rows read before the cut, and the cut becomes the result's error, so the list's diagnostic line
+// says what happened rather than only that the JSON broke off.
+template <typename Result> Result getList(const QString &aURL, Result (*read)(QByteArray))
+{
+    PartialBody body = getListBytes(aURL);
+    Result result = read(std::move(body.bytes));
+    if (body.cut)
+        result.error = *body.cut;
+    return result;
+}
+
 // GET: the body as text, UTF-8 (or Windows-1252 when it is not valid UTF-8).
 QString GetURLStr(const QString &aURL);
 // GET: the body decoded by the character set the reply declares (UTF-8 when none).

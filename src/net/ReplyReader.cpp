@@ -150,6 +150,12 @@ private:
         return -1;
     }
 
+    bool nullIsMissing(int column) const
+    {
+        const std::vector<int> &columns = m_layouts[m_table].nullIsMissing;
+        return std::find(columns.begin(), columns.end(), column) != columns.end();
+    }
+
     bool fail(const QString &message)
     {
         m_reply.m_error = ReplyError(message);
@@ -172,7 +178,7 @@ private:
         case State::InArray:
             return fail(elementMessage());
         case State::InRow:
-            if (m_column < 0)
+            if (m_column < 0 || (type == rapidjson::kNullType && nullIsMissing(m_column)))
                 return true;
             if (inBuffer(value) && value.size() < RowSet::MaxSlice)
                 m_reply.m_tables[m_table].setSlice(m_row, m_column,
@@ -355,9 +361,11 @@ Reply readReply(
     ReplyWalker walker(reply, tables, members, QByteArrayView(buffer, bytes.size()), encoding);
     rapidjson::InsituStringStream stream(buffer);
     rapidjson::Reader reader;
-    const auto result =
-        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(
-            stream, walker);
+    // The iterative parser keeps its nesting on the heap, so no depth of brackets, closed or not,
+    // can exhaust the stack; the walker's nested capture counts depth and its Writer keeps its
+    // levels on the heap too.
+    const auto result = reader.Parse<rapidjson::kParseInsituFlag
+        | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(stream, walker);
 
     if (result.IsError() && !reply.m_error) {
         reply.m_error =

@@ -14,6 +14,12 @@
 // Which records of a reply a screen reads: the top-level member that holds them and the member
 // name behind each column. Member names match exactly, with case; other members are ignored and a
 // missing one leaves its cell empty.
+//
+// JSON null: every value is read through its text form, so a null in a plain text column reads as
+// the text "null", the same as the string "null". A column that holds a date or an identity (a
+// code, a user id, a branch) lists itself in `nullIsMissing`: there a null counts as a missing
+// member, so the cell stays empty and RowSet::hasValue() is false, the row is read on, and no
+// convert step sees the null.
 struct TableLayout
 {
     enum class Shape
@@ -28,6 +34,8 @@ struct TableLayout
     bool required = true;
     // Called after a column's cell is filled; may rewrite it or throw to stop the reading.
     void (*convert)(RowSet &rows, int row, int column, QByteArrayView raw) = nullptr;
+    // Columns (indices into `columns`) where a JSON null counts as a missing member.
+    std::vector<int> nullIsMissing = {};
 };
 
 // A reply read in one walk over its bytes. Records come out as rows; top-level members as text.

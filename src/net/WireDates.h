@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // How the server writes dates and times: "yyyy-MM-dd", optionally followed by "hh:mm" or
-// "hh:mm:ss" after a blank. Text of any other shape does not convert.
+// "hh:mm:ss" after a blank. The ISO form with "T" ("1990-07-05T00:00:00.000Z") converts too, its
+// date and time taken as written (no time zone shift). Text of any other shape does not convert.
 struct WireFormatSettings
 {
     static constexpr char DateSeparator = '-';
@@ -21,6 +24,8 @@ inline constexpr auto EmptyDateSentinel = "1899/12/30";
 
 // Converts a server date text; throws DateError when it does not convert.
 QDateTime wireToDateTime(QStringView text);
+// The same without throwing: nothing when the text does not convert.
+std::optional<QDateTime> tryWireToDateTime(QStringView text);
 // Transfer and voucher dates are shown and staged one day after the date the server sends, the
 // same in every screen and report (the server's dates rely on it). Throws DateError.
 QDateTime transferDate(QStringView wireText);

@@ -113,7 +113,7 @@ void PickerDialog::Load_Dt(const QString &aFile)
     const QByteArray reply = getUrlBytes(aFile);
     api::ListResult list = m_read(reply);
     lblJml->setText(QString::number(list.rows.rowCount()));
-    asgData->setRows(std::move(list.rows));
+    asgData->grid().setRows(std::move(list.rows));
     // The list shows what the filter box says, also when the box kept its text from before.
     if (!Edit1->text().isEmpty())
         asgData->grid().narrowDown(0, Edit1->text());

@@ -8,8 +8,11 @@
 #include "ui/KeyHandling.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/PasswordField.h"
 
 #include <QFormLayout>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +44,7 @@ TfLogin::TfLogin(QWidget *parent)
 
     EdUser = promptEdit(QStringLiteral("EdUser"), QStringLiteral("Your's  User Name"), this);
     EdPass = promptEdit(QStringLiteral("EdPass"), QStringLiteral("Your's  Password"), this);
-    EdPass->setEchoMode(QLineEdit::Password);
+    ui::makePasswordField(EdPass);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -73,6 +76,13 @@ TfLogin::TfLogin(QWidget *parent)
     ui::connectGuarded(cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
     ui::installEnterAsTab(this);
     ui::installHeaderDrag(this);
+}
+
+void TfLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TfLogin::cmdOKClick()
@@ -123,7 +133,7 @@ void TfLogin::Ambil_Dt(const QString &user, const QString &pass)
         if (value)
             target = *value;
     }
-    // An unreadable reply is a refusal, whatever it held.
-    if (login.error)
+    // An unreadable reply, or one without the user or the branch, is a refusal, whatever it held.
+    if (!api::grantsLogin(login))
         dt.pm_User.clear();
 }

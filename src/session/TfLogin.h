@@ -17,6 +17,10 @@ public:
     void cmdOKClick();
     void cmdCloseClick() { reject(); }
 
+protected:
+    // Escape does not close the dialog: only OK and Cancel do.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // Asks the server and fills the session values; pm_User stays empty when it refused.
     void Ambil_Dt(const QString &user, const QString &pass);

@@ -85,11 +85,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease)
+            return false;
         QWidget *w = inWindow(watched);
         if (!w)
             return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
+        // Only now is the event known to be a mouse event.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        switch (type) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton && w->focusPolicy() == Qt::NoFocus
                 && m_window->mapFromGlobal(mouse->globalPosition().toPoint()).y() < m_band) {

@@ -15,16 +15,29 @@ void Panel::setCaption(const QString &caption)
     update();
 }
 
+QFont Panel::captionFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    return bold;
+}
+
+QRect Panel::captionRect() const
+{
+    if (m_caption.isEmpty())
+        return {};
+    return QFontMetrics(captionFont())
+        .boundingRect(captionArea(), Qt::AlignTop | Qt::AlignLeft, m_caption);
+}
+
 void Panel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     if (m_caption.isEmpty())
         return;
     QPainter painter(this);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    painter.setFont(font);
+    painter.setFont(captionFont());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(12, 8, -12, -8), Qt::AlignTop | Qt::AlignLeft, m_caption);
+    painter.drawText(captionArea(), Qt::AlignTop | Qt::AlignLeft, m_caption);
 }

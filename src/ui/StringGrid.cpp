@@ -21,6 +21,7 @@ StringGrid::StringGrid(QStringList headers, int valueCount, QWidget *parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
 
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &StringGrid::showSortIndicator);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { ui::guarded([&] { sortByHeader(column); }); });
     connect(this, &QTableView::clicked, this,
@@ -40,24 +41,20 @@ void StringGrid::setColumnWidths(std::initializer_list<int> widths, int others)
         setColumnWidth(column++, w);
 }
 
-void StringGrid::setRows(RowSet rows)
-{
-    m_model.setRows(std::move(rows));
-    m_sortColumn = -1;
-    m_sortOrder = Qt::AscendingOrder;
-    horizontalHeader()->setSortIndicatorShown(false);
-}
-
 void StringGrid::sortByHeader(int column)
 {
-    m_sortOrder = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder)
+    const Qt::SortOrder order =
+        (column == m_model.sortColumn() && m_model.sortOrder() == Qt::AscendingOrder)
         ? Qt::DescendingOrder
         : Qt::AscendingOrder;
-    m_sortColumn = column;
-    {
-        WaitCursor wait;
-        m_model.sortBy(column, m_sortOrder);
-    }
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    WaitCursor wait;
+    m_model.sortBy(column, order);
+}
+
+void StringGrid::showSortIndicator()
+{
+    const bool sorted = m_model.sortColumn() >= 0;
+    horizontalHeader()->setSortIndicatorShown(sorted);
+    if (sorted)
+        horizontalHeader()->setSortIndicator(m_model.sortColumn(), m_model.sortOrder());
 }

@@ -25,8 +25,6 @@ public:
     }
 
     void setColumnWidths(std::initializer_list<int> widths, int others);
-    // Fresh rows in the order they came: the narrow-down and the sort arrow go with the old ones.
-    void setRows(RowSet rows);
 
 signals:
     void cellClicked(int column, int row);
@@ -35,8 +33,8 @@ signals:
 
 private:
     void sortByHeader(int column);
+    // The header shows the model's sort, and no arrow while the rows are in the order they came.
+    void showSortIndicator();
 
     StringGridModel m_model;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -68,6 +68,8 @@ void StringGridModel::setRows(RowSet rows)
     m_filterText.clear();
     m_filtered = false;
     m_visible.clear();
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
     endResetModel();
 }
 
@@ -232,6 +234,8 @@ void StringGridModel::sortBy(int column, Qt::SortOrder order)
         std::stable_sort(m_order.begin(), m_order.end(),
             [&f](int a, int b) { return f.at(std::size_t(b)) < f.at(std::size_t(a)); });
     }
+    m_sortColumn = column;
+    m_sortOrder = order;
     rebuildVisible();
     endResetModel();
 }

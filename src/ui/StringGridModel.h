@@ -51,6 +51,10 @@ public:
     void narrowDown(int column, const QString &text);
     // Sorts all rows by `column` (stable); the narrow-down stays in force.
     void sortBy(int column, Qt::SortOrder order);
+    // The column of the last sort, or -1 while the rows stand in the order they came in (new
+    // rows undo a sort).
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
 private:
     // One column's values, case-folded, as UTF-8 one after another; `starts[r]` is where row r
@@ -78,6 +82,8 @@ private:
     bool m_filtered = false;
     int m_filterColumn = -1;
     QString m_filterText;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::map<int, FoldedColumn> m_folded;
 
     struct ColumnLook

@@ -82,6 +82,39 @@ void FakeServer::replyWith(const std::string &target, Handler handler)
     m_routes[target] = std::move(handler);
 }
 
+void FakeServer::replyCut(const std::string &target, std::string sent, Cut framing)
+{
+    // A content type the server does not compress, so the bytes go out as they are.
+    static const std::string type = "application/json; charset=utf-8";
+    replyWith(target,
+        [sent = std::move(sent), framing](const httplib::Request &, httplib::Response &res) {
+            // Writes the bytes once; a provider that then answers false makes the server drop the
+            // connection in the middle of the body.
+            auto once = [sent, framing](std::size_t offset, httplib::DataSink &sink) {
+                if (offset > 0)
+                    return false;
+                sink.write(sent.data(), sent.size());
+                if (framing == Cut::AtConnectionClose)
+                    sink.done();
+                return true;
+            };
+            switch (framing) {
+            case Cut::AfterContentLength:
+                res.set_content_provider(sent.size() * 2, type,
+                    [once](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                        return once(offset, sink);
+                    });
+                break;
+            case Cut::InChunks:
+                res.set_chunked_content_provider(type, once);
+                break;
+            case Cut::AtConnectionClose:
+                res.set_content_provider(type, once);
+                break;
+            }
+        });
+}
+
 void FakeServer::stall(const std::string &target)
 {
     replyWith(target, [this](const httplib::Request &, httplib::Response &res) {

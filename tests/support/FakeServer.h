@@ -52,6 +52,17 @@ public:
     void reply(const std::string &target, std::string body, int status = 200,
         std::string contentType = "application/json");
     void replyWith(const std::string &target, Handler handler);
+    // How a reply cut short frames its body: it announces a Content-Length twice what is sent, or
+    // it is chunked, or it is delimited only by the closing connection (which no client can tell
+    // from a whole reply).
+    enum class Cut
+    {
+        AfterContentLength,
+        InChunks,
+        AtConnectionClose
+    };
+    // Answers `target` with status 200, sends `sent` and closes the connection.
+    void replyCut(const std::string &target, std::string sent, Cut framing);
     // Holds the request open without answering until the test ends (for time-outs).
     void stall(const std::string &target);
     void reset();

@@ -2,6 +2,7 @@
 #include "app/ProgramFolder.h"
 #include "app/TfDtModul.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -84,6 +85,31 @@ TEST_F(ConfigTest, UnwritableFolderIsReportedNotFatal)
     setProgramFolder(m_dir.filePath("missing/folder"));
     EXPECT_FALSE(m_dt.Cek_Host());
     EXPECT_EQ(m_dt.sURlNode, "http://10.1.2.3:4991/api/");
+}
+
+TEST(UnwritableFiles, TheMessageNamesOnlyWhatTheFailedFilesCost)
+{
+    struct Case
+    {
+        bool settings, staging;
+        const char *files;
+        const char *costs;
+    };
+    const Case cases[] = {
+        { true, false, "BD1.ini", "pengaturan server tidak tersimpan" },
+        { false, true, "DtTmp.mdb", "laporan tidak dapat dicetak" },
+        { true, true, "BD1.ini dan DtTmp.mdb",
+            "pengaturan server tidak tersimpan dan laporan tidak dapat dicetak" },
+    };
+    const QString folder = QDir::toNativeSeparators("/opt/korvan");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.files);
+        EXPECT_EQ(unwritableFilesMessage("/opt/korvan", c.settings, c.staging),
+            QStringLiteral("Folder program tidak dapat ditulis:\n%1\n\n%2 tidak dapat ditulis. "
+                           "Program tetap berjalan, tetapi %3.")
+                .arg(folder, c.files, c.costs));
+    }
+    EXPECT_EQ(unwritableFilesMessage("/opt/korvan", false, false), "");
 }
 
 TEST(DefaultServer, EnvironmentOverridesTheBuildSetting)

@@ -143,6 +143,19 @@ TEST_F(DevServerTest, ATransferMovesVouchersAndARefusalMovesNothing)
     EXPECT_EQ(month.rows.cell(month.rows.rowCount() - 1, api::transfer::Jumlah), "2");
 }
 
+TEST_F(DevServerTest, AnEmptyHolderCodeHoldsNoVouchers)
+{
+    // Spent vouchers have no holder; an empty code must not find them.
+    const api::VoucherTotals totals =
+        api::readPromoterBalance(getUrlBytes(api::promoterBalanceUrl(base(), "")));
+    EXPECT_EQ(totals.totalV, "0");
+    EXPECT_EQ(totals.totalF, "0");
+    const api::HeldVouchers held =
+        api::readVouchersHeld(getUrlBytes(api::vouchersHeldUrl(base(), "")));
+    EXPECT_FALSE(held.error);
+    EXPECT_EQ(held.free.rowCount() + held.paid.rowCount(), 0);
+}
+
 TEST_F(DevServerTest, EditsAndPasswordChangesStick)
 {
     const JsonMembers edit { { "KodeID", "P0003" }, { "Nama", "Nama Baru" }, { "Pemilik", "--" },

@@ -74,6 +74,19 @@ TEST_F(GridTest, SortMovesWholeRowsStablyAndKeepsTheNarrowDown)
     EXPECT_EQ(column(0), (QStringList { "P4", "P3", "P2", "P1" }));
 }
 
+TEST_F(GridTest, NewRowsComeInTheirOwnOrderUnsorted)
+{
+    EXPECT_EQ(model.sortColumn(), -1);
+    model.sortBy(1, Qt::DescendingOrder);
+    model.narrowDown(0, "p");
+    EXPECT_EQ(model.sortColumn(), 1) << "a narrow-down keeps the sort";
+    EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
+
+    model.setRows(RowSet(model.rows()));
+    EXPECT_EQ(model.sortColumn(), -1);
+    EXPECT_EQ(column(0), (QStringList { "P3", "P1", "P2", "P4" }));
+}
+
 TEST_F(GridTest, EditedValuesAreFilteredAndSortedByTheirNewText)
 {
     model.narrowDown(1, "zebra");

@@ -110,24 +110,56 @@ TEST(ReplyReader, NonAsciiNamesDecodeAsUtf8AndLatinBytesAsWindows1252)
     EXPECT_EQ(legacy.table(0).cell(0, 1), QString::fromUtf8("Dédé €"));
 }
 
-TEST(PromoterReply, BirthDatesAreStoredAsWireDatesAndABadOneStopsTheReading)
+TEST(PromoterReply, BirthDatesAreStoredAsWireDatesAndOddOnesAsNoDate)
 {
-    const api::ListResult list = api::readPromoters(QByteArray(R"({"data":[
-        {"KodeID":"P1","TglLahir":"1990-07-05"},
-        {"KodeID":"P2","TglLahir":"1990-7-5 14:30:00"},
-        {"KodeID":"P3","TglLahir":""},
-        {"KodeID":"P4","TglLahir":"1899-12-30"},
-        {"KodeID":"P5","TglLahir":"05/07/1990","Nama":"after"},
-        {"KodeID":"P6"}]})"));
+    struct Case
+    {
+        const char *value; // the member's JSON value
+        const char *stored;
+    };
+    const Case cases[] = {
+        { R"("1990-07-05")", "1990-07-05" },
+        { R"("1990-7-5 14:30:00")", "1990-07-05" },
+        { R"("1990-07-05T00:00:00.000Z")", "1990-07-05" },
+        { R"("")", "" },
+        { R"("1899-12-30")", "1899-12-30" },
+        { "null", "" },
+        { R"("null")", "" },
+        { R"("05/07/1990")", "" },
+        { R"("1990-02-30")", "" },
+        { "19900705", "" },
+    };
+    QByteArray json = "{\"data\":[";
+    for (const Case &c : cases)
+        json += R"({"KodeID":"P","TglLahir":)" + QByteArray(c.value) + R"(,"Nama":"after"},)";
+    json += R"({"KodeID":"last"}]})";
+
+    const api::ListResult list = api::readPromoters(json);
+    EXPECT_FALSE(list.error) << (list.error ? list.error->what() : "");
     const RowSet &rows = list.rows;
-    ASSERT_EQ(rows.rowCount(), 5);
-    EXPECT_EQ(rows.cell(0, api::promoter::TglLahir), "1990-07-05");
-    EXPECT_EQ(rows.cell(1, api::promoter::TglLahir), "1990-07-05");
-    EXPECT_EQ(rows.cell(2, api::promoter::TglLahir), "");
-    EXPECT_EQ(rows.cell(3, api::promoter::TglLahir), "1899-12-30");
-    ASSERT_TRUE(list.error);
-    EXPECT_EQ(list.error->className(), "DateError");
-    EXPECT_EQ(rows.cell(4, api::promoter::Nama), "") << "members after the failure are not read";
+    ASSERT_EQ(rows.rowCount(), int(std::size(cases)) + 1) << "an odd date never stops the list";
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        SCOPED_TRACE(cases[r].value);
+        EXPECT_EQ(rows.cell(r, api::promoter::TglLahir), cases[r].stored);
+        EXPECT_EQ(rows.cell(r, api::promoter::Nama), "after") << "the row is read on";
+    }
+}
+
+TEST(ReplyReader, NullIsMissingOnlyWhereTheLayoutSaysSo)
+{
+    const TableLayout layout { "data", { "KodeID", "Nama", "Area" }, TableLayout::Shape::Array,
+        true, nullptr, { 0 } };
+    const Reply reply = read(R"({"data":[
+        {"KodeID":null,"Nama":null,"Area":"null"},
+        {"KodeID":"null","Nama":"n","Area":null}]})",
+        layout);
+    ASSERT_FALSE(reply.error());
+    const RowSet &rows = reply.table(0);
+    EXPECT_EQ(row(rows, 0), (QStringList { "", "null", "null" }));
+    EXPECT_FALSE(rows.hasValue(0, 0)) << "a null identity is a missing member";
+    EXPECT_TRUE(rows.hasValue(0, 1));
+    EXPECT_EQ(row(rows, 1), (QStringList { "null", "n", "null" }))
+        << "the string \"null\" is a value";
 }
 
 TEST(LoginReply, DataMustBeOneObjectAndMissingMembersStayUnset)
@@ -146,6 +178,35 @@ TEST(LoginReply, DataMustBeOneObjectAndMissingMembersStayUnset)
         EXPECT_TRUE(reply.error);
         EXPECT_FALSE(reply.fields.Userid);
     }
+}
+
+TEST(LoginReply, OnlyAUserWithABranchIsGrantedAndNullCountsAsMissing)
+{
+    struct Case
+    {
+        const char *data;
+        bool granted;
+    };
+    const Case cases[] = {
+        { R"({"Userid":"demo","Promid":"C01"})", true },
+        { R"({"Userid":"null","Promid":"null"})", true }, // strings, however odd
+        { R"({"Userid":null,"Promid":"C01"})", false },
+        { R"({"Userid":"","Promid":"C01"})", false },
+        { R"({"Promid":"C01"})", false },
+        { R"({"Userid":"demo","Promid":null})", false },
+        { R"({"Userid":"demo","Promid":""})", false },
+        { R"({"Userid":"demo"})", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data);
+        const api::LoginReply login = api::readLogin(QByteArray(R"({"data":)") + c.data + "}");
+        EXPECT_EQ(api::grantsLogin(login), c.granted);
+    }
+    const api::LoginReply nulls =
+        api::readLogin(QByteArray(R"({"data":{"Userid":null,"Promid":null,"Nama":null}})"));
+    EXPECT_FALSE(nulls.fields.Userid);
+    EXPECT_FALSE(nulls.fields.Promid);
+    EXPECT_EQ(nulls.fields.Nama, "null") << "a plain text keeps its text form";
 }
 
 TEST(BalanceReplies, LastBranchElementWinsAndMissingTotalsAreErrors)
@@ -194,4 +255,44 @@ TEST(ReplyReader, LongValuesAndLiteralsKeepTheirFullText)
     EXPECT_EQ(reply.table(0).cell(0, 0), longName);
     EXPECT_EQ(reply.table(0).cell(0, 1), "null");
     EXPECT_EQ(reply.table(0).cell(0, 2), "false");
+}
+
+TEST(ReplyReader, AnyDepthOfNestingEndsInAJsonErrorOrReadsWhole)
+{
+    const auto repeat = [](QByteArrayView part, int times) {
+        QByteArray text;
+        text.reserve(part.size() * times);
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray json;
+        const char *errorClass;
+    };
+    const Case unclosed[] = {
+        { "brackets in a skipped member", R"({"x":)" + repeat("[", 100000), "JsonError" },
+        { "objects in a skipped member", R"({"x":)" + repeat(R"([{"":)", 50000), "JsonError" },
+        { "inside a row", R"({"data":[{"KodeID":"P1"},{"Nama":)" + repeat("[", 100000),
+            "JsonError" },
+        { "inside a wanted member", R"({"Pesan":)" + repeat(R"([{"":)", 50000), "JsonError" },
+        { "at the top", repeat("[", 100000), "ReplyError" }, // not an object: refused at once
+    };
+    for (const Case &c : unclosed) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = read(c.json.constData(), people, { "Pesan" });
+        ASSERT_TRUE(reply.error());
+        EXPECT_EQ(reply.error()->className(), c.errorClass);
+    }
+    EXPECT_EQ(read(unclosed[2].json.constData()).table(0).rowCount(), 2) << "rows before it stay";
+
+    const QByteArray deep = repeat("[", 300000) + repeat("]", 300000);
+    const Reply closed =
+        read(R"({"data":[{"KodeID":"P1","Area":)" + deep + R"(}],"Pesan":)" + deep + "}", people,
+            { "Pesan" });
+    ASSERT_FALSE(closed.error()) << closed.error()->what();
+    EXPECT_EQ(closed.table(0).cell(0, 2), QString::fromLatin1(deep));
+    EXPECT_EQ(closed.member("Pesan"), QString::fromLatin1(deep));
 }

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -281,7 +282,9 @@ TEST_F(StagingTest, ASecondInstanceStagesIntoItsOwnFile)
     const QString ownFile = second.path();
     EXPECT_EQ(
         ownFile, file(QStringLiteral("DtTmp-%1.mdb").arg(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(QFile::exists(ownFile + ".lock")) << "marked as in use while it runs";
     second.removeDatabase();
+    EXPECT_FALSE(QFile::exists(ownFile + ".lock"));
     EXPECT_FALSE(QFile::exists(ownFile));
 
     ConTemp.connect();
@@ -311,6 +314,36 @@ TEST_F(StagingTest, ALockLeftByACrashedRunIsTakenOver)
     EXPECT_EQ(next.path(), file("DtTmp.mdb"));
     next.connect();
     EXPECT_EQ(schemaOf(next).size(), 4u);
+}
+
+TEST_F(StagingTest, FilesOfSecondInstancesThatAreGoneAreRemovedAtStart)
+{
+    ConTemp.removeDatabase();
+    auto touch = [&](const QString &name, const QByteArray &text = {}) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // A second instance that crashed: its database and a lock naming a process that is gone.
+    touch("DtTmp-999999999.mdb");
+    touch("DtTmp-999999999.mdb-journal");
+    touch("DtTmp-999999999.mdb.lock", "999999999\nkorvan-cabang\n\n");
+    // One that left a journal without a lock.
+    touch("DtTmp-999999998.mdb-journal");
+    // One still running holds its lock.
+    QLockFile running(file("DtTmp-4242.mdb.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    touch("DtTmp-4242.mdb");
+    // Files of other names are none of the program's business.
+    touch("DtTmp-old.mdb");
+    touch("DtTmp-12.mdb.bak");
+
+    StagingConnection next;
+    ASSERT_TRUE(next.CreateDbPR());
+    EXPECT_EQ(next.path(), file("DtTmp.mdb"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name),
+        (QStringList { "DtTmp-12.mdb.bak", "DtTmp-4242.mdb", "DtTmp-4242.mdb.lock", "DtTmp-old.mdb",
+            "DtTmp.mdb", "DtTmp.mdb.lock" }));
 }
 
 TEST_F(StagingTest, RemovalDeletesTheFileAndItsCompanions)

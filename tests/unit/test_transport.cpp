@@ -73,6 +73,64 @@ TEST_F(Transport, ASilentServerTimesOut)
     EXPECT_LT(clock.elapsed(), 9000) << "the request must not wait for the server's own end";
 }
 
+TEST_F(Transport, ABodyCutShortKeepsItsRowsForAListAndSaysWhatHappened)
+{
+    const std::string sent = R"({"data":[{"KodeID":"P1"},{"KodeID":"P2"},{"Kode)";
+    const QString n = QString::number(sent.size());
+    struct Case
+    {
+        const char *name;
+        FakeServer::Cut framing;
+        QString cut; // what the transport says; empty where it cannot tell a cut
+    };
+    const Case cases[] = {
+        { "Content-Length", FakeServer::Cut::AfterContentLength,
+            "Server menutup koneksi setelah " + n + " dari " + QString::number(sent.size() * 2)
+                + " byte" },
+        // Qt reports a chunked body that breaks off only when it sees the close in time; else it
+        // ends the body there, and the broken JSON says so.
+        { "chunked", FakeServer::Cut::InChunks, "Server menutup koneksi setelah " + n + " byte" },
+        // Without a length or chunks a closed connection is the end of the body.
+        { "connection close", FakeServer::Cut::AtConnectionClose, {} },
+    };
+    const QString url = api::promotersUrl(dtModul().sURlNode, "C01");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().replyCut("/api/proGetCab/pro/C01", sent, c.framing);
+        const api::ListResult list = getList(url, api::readPromoters);
+        ASSERT_EQ(list.rows.rowCount(), 3);
+        EXPECT_EQ(list.rows.cell(1, api::promoter::KodeID), "P2");
+        ASSERT_TRUE(list.error);
+        if (list.error->className() == "HttpError")
+            EXPECT_EQ(list.error->message(), c.cut) << "said without the URL";
+        else
+            EXPECT_EQ(list.error->className(), "JsonError");
+    }
+
+    server().replyCut("/api/proGetCab/pro/C01", sent, FakeServer::Cut::AfterContentLength);
+    EXPECT_EQ(getList(url, api::readPromoters).error->className(), "HttpError");
+    try {
+        getUrlBytes(url);
+        ADD_FAILURE() << "a cut body read as whole";
+    } catch (const HttpError &e) {
+        EXPECT_EQ(e.message(), cases[0].cut);
+    }
+}
+
+TEST_F(Transport, AStatusCutShortNeverReadsAsSuccess)
+{
+    const QString status = api::cekServerUrl(dtModul().sURlNode);
+    const QString post = api::voucherTransferUrl(dtModul().sURlNode, "C01");
+    // The JSON is whole; the body the headers promised is not.
+    server().replyCut(
+        "/api/server/cekServer", R"({"Pesan":"OK"})", FakeServer::Cut::AfterContentLength);
+    server().replyCut("/api/voucherPos/editCabVoucher/C01", R"({"Pesan":"OK"})",
+        FakeServer::Cut::AfterContentLength);
+    EXPECT_EQ(GetStaStr(status), "NO");
+    EXPECT_KORVAN_ERROR(GetURLStr(status), "HttpError");
+    EXPECT_KORVAN_ERROR(KirimData(post, { { "KodeID", "P1" } }, "Pesan"), "HttpError");
+}
+
 TEST_F(Transport, StatusIsOkOnlyFromAnObjectWithPesan)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "app/TfDtModul.h"
 #include "session/TfLogin.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,10 @@ TEST_F(LoginTest, RefusedAndUnreadableRepliesAreWrongCredentials)
 {
     const char *replies[] = {
         R"({"data":{"Userid":"","Nama":"x"}})",
+        R"({"data":{"Userid":null,"Promid":"C01"}})",
+        R"({"data":{"Userid":"demo","Promid":null}})",
+        R"({"data":{"Userid":"demo","Promid":""}})",
+        R"({"data":{"Userid":"demo","Nama":"no branch"}})",
         R"({"data":{}})",
         R"({"data":[{"Userid":"demo"}]})",
         R"({"Userid":"demo"})",
@@ -119,6 +124,26 @@ TEST_F(LoginTest, EnterMovesOnInsteadOfClosing)
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(LoginTest, EscapeLeavesTheDialogOpen)
+{
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    user->setFocus();
+    user->setText("demo");
+    QTest::keyClick(user, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(user->text(), "demo");
+}
+
+TEST_F(LoginTest, ThePasswordShowsAsStars)
+{
+    pass->setText("d mo");
+    EXPECT_EQ(pass->displayText(), "****");
+    EXPECT_EQ(pass->text(), "d mo");
+    EXPECT_EQ(user->style(), QApplication::style()) << "other fields keep the application's style";
 }
 
 TEST_F(LoginTest, OkDoesNothingWhileCancelHasTheFocus)

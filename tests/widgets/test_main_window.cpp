@@ -193,6 +193,27 @@ TEST_F(MainWindowTest, FiltersNarrowDownByTheBoxChangedLastAndSortingKeepsRowsWh
     EXPECT_EQ(form->asgData->cell(13, 3), "1990-07-05") << "the birth date travels with its row";
 }
 
+TEST_F(MainWindowTest, LoggingInAgainShowsTheWholeListInServerOrder)
+{
+    logIn();
+    form->Edit2->setText("ab");
+    form->Edit1->setText("3");
+    form->asgData->horizontalHeader()->sectionClicked(2); // Area
+    ASSERT_EQ(visibleCodes(), QStringList { "P03" });
+    ASSERT_TRUE(form->asgData->horizontalHeader()->isSortIndicatorShown());
+
+    form->cmdLogin2->click();
+    logIn();
+    EXPECT_EQ(form->Edit1->text(), "");
+    EXPECT_EQ(form->Edit2->text(), "");
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03" }));
+    EXPECT_FALSE(form->asgData->horizontalHeader()->isSortIndicatorShown());
+
+    form->asgData->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P03", "P02" })) << "ascending first again";
+    EXPECT_EQ(form->asgData->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
 TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticLine)
 {
     server().reply(
@@ -206,6 +227,79 @@ TEST_F(MainWindowTest, AListThatBreaksHalfWayKeepsItsRowsAndWritesOneDiagnosticL
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
     EXPECT_EQ(form->lblNamaC->text(), "") << "later steps are skipped";
+}
+
+TEST_F(MainWindowTest, NullAndOddBirthDatesNeitherCutTheListShortNorStopTheLoading)
+{
+    server().reply("/api/proGetCab/pro/C01", R"({"data":[
+        {"KodeID":"P01","Nama":"A","TglLahir":"1990-07-05T00:00:00.000Z"},
+        {"KodeID":"P02","Nama":"B","TglLahir":null},
+        {"KodeID":"P03","Nama":"C","TglLahir":"kemarin"},
+        {"KodeID":"P04","Nama":"D","TglLahir":"1991-01-02"}]})");
+    server().reply("/api/voucherGet/getTotVoucher/P03", R"({"totalV":0,"totalF":0})");
+    testing::internal::CaptureStdout();
+    logIn();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+    EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02", "P03", "P04" }));
+    EXPECT_EQ(form->lblDtRec->text(), "4");
+    EXPECT_EQ(form->EdKode->text(), "P01");
+    EXPECT_EQ(form->EdTgl1->date(), QDate(1990, 7, 5));
+    EXPECT_EQ(form->SalJml->value(), 7);
+    EXPECT_EQ(form->SaldoB->value(), 120) << "the branch balances load after the list";
+
+    for (int row : { 2, 3 }) {
+        SCOPED_TRACE(row);
+        form->EdTgl1->setDate(QDate(2000, 1, 1));
+        form->Get_ItemID(row);
+        EXPECT_EQ(form->asgData->cell(13, row), "");
+        EXPECT_EQ(form->EdTgl1->date(), QDate::currentDate()) << "no date shows today";
+    }
+    EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+}
+
+TEST_F(MainWindowTest, AListCutShortKeepsItsRowsAndTheDiagnosticLineSaysSo)
+{
+    const std::string sent = R"({"data":[{"KodeID":"P01","Nama":"A"},{"KodeID":"P02","Na)";
+    const std::string n = std::to_string(sent.size());
+    // Where the transport cannot tell the cut, the broken JSON is what the line says.
+    const std::pair<FakeServer::Cut, std::string> cases[] = {
+        { FakeServer::Cut::AfterContentLength,
+            "HttpError: Server menutup koneksi setelah " + n + " dari "
+                + std::to_string(sent.size() * 2) + " byte\n" },
+        { FakeServer::Cut::AtConnectionClose, "JsonError: " },
+    };
+    for (const auto &[framing, line] : cases) {
+        SCOPED_TRACE(line);
+        server().replyCut("/api/proGetCab/pro/C01", sent, framing);
+        testing::internal::CaptureStdout();
+        logIn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.substr(0, line.size()), line);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
+        EXPECT_EQ(visibleCodes(), (QStringList { "P01", "P02" }));
+        EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
+        form->cmdLogin2->click();
+    }
+}
+
+TEST_F(MainWindowTest, AListNestedBeyondAnyDepthEndsInAJsonErrorAndKeepsItsRows)
+{
+    for (const QByteArray &level : { QByteArray("["), QByteArray(R"([{"":)") }) {
+        SCOPED_TRACE(level.toStdString());
+        server().reply("/api/proGetCab/pro/C01",
+            R"({"data":[{"KodeID":"P01","Nama":"A"},{"Nama":)"
+                + level.repeated(100000).toStdString());
+        testing::internal::CaptureStdout();
+        logIn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("JsonError: ", 0), 0u) << out;
+        EXPECT_EQ(visibleCodes(), (QStringList { "P01", "" }));
+        EXPECT_TRUE(form->pnMenu->isVisible()) << "the window stays usable";
+        EXPECT_TRUE(messages.empty());
+        form->cmdLogin2->click();
+    }
 }
 
 TEST_F(MainWindowTest, AnUnreachableListStopsTheLoginWithItsMessage)

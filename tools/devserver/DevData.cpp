@@ -115,10 +115,15 @@ const Promoter *findPromoter(const DevState &state, std::string_view kodeId)
     return findBy(state.promoters, kodeId, &Promoter::kodeId);
 }
 
+bool isHeldBy(const Voucher &voucher, std::string_view holder, VoucherKind kind)
+{
+    return !holder.empty() && voucher.kind == kind && voucher.holder == holder;
+}
+
 int heldVouchers(const DevState &state, std::string_view holder, VoucherKind kind)
 {
-    return int(std::ranges::count_if(state.vouchers,
-        [&](const Voucher &voucher) { return voucher.kind == kind && voucher.holder == holder; }));
+    return int(std::ranges::count_if(
+        state.vouchers, [&](const Voucher &voucher) { return isHeldBy(voucher, holder, kind); }));
 }
 
 bool changePassword(DevState &state, std::string_view userId, std::string_view newPassword)

@@ -150,6 +150,9 @@ std::chrono::sys_days localToday();
 const User *findUser(const DevState &state, std::string_view userId);
 const Branch *findBranch(const DevState &state, std::string_view kode);
 const Promoter *findPromoter(const DevState &state, std::string_view kodeId);
+// A voucher of that kind held by `holder`. Spent vouchers have no holder, so an empty code holds
+// nothing.
+bool isHeldBy(const Voucher &voucher, std::string_view holder, VoucherKind kind);
 int heldVouchers(const DevState &state, std::string_view holder, VoucherKind kind);
 
 bool changePassword(DevState &state, std::string_view userId, std::string_view newPassword);

@@ -264,7 +264,7 @@ std::string heldVouchersReply(const DevState &state, std::string_view holder)
 {
     const auto held = [&](VoucherKind kind) {
         return state.vouchers | std::views::filter([=](const Voucher &voucher) {
-            return voucher.kind == kind && voucher.holder == holder;
+            return isHeldBy(voucher, holder, kind);
         });
     };
     const auto putVoucher = [](Writer &writer, const Voucher &voucher) {

@@ -8,8 +8,9 @@ class QLockFile;
 
 // The file name of this process's staging database, and the claim on it. DtTmp.mdb belongs to the
 // instance holding DtTmp.mdb.lock for its whole run; a second instance started from the same
-// folder stages into DtTmp-<pid>.mdb instead, so its start-up cannot wipe the file the first one
-// is printing from. A lock left by a crashed run is taken over.
+// folder stages into DtTmp-<pid>.mdb instead, holding DtTmp-<pid>.mdb.lock, so its start-up cannot
+// wipe the file the first one is printing from. A lock left by a crashed run is taken over, and
+// the files of second instances that are gone are removed when a claim is made.
 class StagingFile final
 {
 public:
@@ -30,6 +31,9 @@ public:
     void release();
 
 private:
+    // Removes DtTmp-<pid>.mdb and its companions wherever no running instance holds their lock.
+    static void removeLeftovers();
+
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
 };
