@@ -10,10 +10,12 @@
 #include "ui/Windows.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +193,20 @@ TEST_F(MainWindowTest, ClickingARowFillsTheEditPanelAndKeyboardMovesOnlyTheRow)
     QTest::keyClick(form->asgData, Qt::Key_Down);
     EXPECT_EQ(form->nRow, 3);
     EXPECT_EQ(form->EdKode->text(), "P02") << "the keyboard does not refill the edit panel";
+}
+
+TEST_F(MainWindowTest, ThePromoterListCopiesItsSelectedRowsAsColumns)
+{
+    logIn();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->asgData->viewport(), Qt::LeftButton, {},
+        form->asgData->visualRect(form->asgData->model()->index(1, 0)).center());
+    QTest::keyClick(form->asgData, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "header, one row, end of line";
+    EXPECT_EQ(lines[0], "Kode ID\tNama\tArea" + QString(10, '\t'));
+    EXPECT_EQ(lines[1], QString::fromUtf8("P02\tDédé Kabayan\tGarut\t\t\t\t\t32_\t\t\t0\t\tP"));
 }
 
 TEST_F(MainWindowTest, OddRowsFillTheEditPanelAsStored)
