@@ -35,6 +35,19 @@ void normaliseDate(RowSet &rows, int row, int column, QByteArrayView raw)
     rows.setCell(row, column, formatWireDate(wireToDateTime(QString::fromUtf8(raw)).date()));
 }
 
+// Transfer and voucher dates stay as the server wrote them; screens shift them when they show them.
+// Checking the usual "yyyy-mm-dd" costs nothing, so a 100,000-voucher list reads as fast as text.
+void checkTransferDate(RowSet &rows, int row, int column, QByteArrayView raw)
+{
+    // A null date counts as none. (The text "null" is no date either, so both read as empty.)
+    if (raw == "null") {
+        rows.setCell(row, column, QString());
+        return;
+    }
+    if (!isCanonicalDate(raw))
+        wireToDateTime(QString::fromUtf8(raw)); // throws DateError, which stops the reading
+}
+
 QString required(const Reply &reply, QByteArrayView key)
 {
     reply.throwIfFailed();
@@ -119,13 +132,13 @@ ListResult readRegions(QByteArray reply)
 TopTen readTopTen(QByteArray bytes)
 {
     static const TableLayout layouts[] = {
-        { "dataPro", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
-        { "dataCab", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
+        { "dataPro", { "KodeID", "Nama", "Jml" } },
+        { "dataCab", { "KodeID", "Nama", "Jml" } },
     };
     static constexpr QByteArrayView pesan("Pesan");
     Reply reply = readReply(std::move(bytes), layouts, { &pesan, 1 });
     TopTen top;
-    top.pesan = reply.member(pesan).value_or(QString());
+    top.pesan = reply.member(pesan);
     top.promoters = std::move(reply.table(0));
     top.branches = std::move(reply.table(1));
     top.error = reply.error();
@@ -142,12 +155,17 @@ ListResult readBranchTopTen(QByteArray reply)
 
 HeldVouchers readVouchersHeld(QByteArray bytes)
 {
+    static constexpr auto date = [](RowSet &rows, int row, int column, QByteArrayView raw) {
+        if (column == held::Tanggal)
+            checkTransferDate(rows, row, column, raw);
+    };
     static const TableLayout layouts[] = {
-        { "DataF", { "Tanggal", "VoucherID" }, Shape::Array, false },
-        { "DataV", { "Tanggal", "VoucherID" }, Shape::Array, false },
+        { "DataF", { "Tanggal", "VoucherID" }, Shape::Array, false, date },
+        { "DataV", { "Tanggal", "VoucherID" }, Shape::Array, false, date },
     };
     Reply reply = readReply(std::move(bytes), layouts);
-    return { std::move(reply.table(0)), std::move(reply.table(1)), reply.error() };
+    return { std::move(reply.table(0)), std::move(reply.table(1)), reply.hasTable(0),
+        reply.hasTable(1), reply.error() };
 }
 
 ListResult readTransfers(QByteArray reply)
@@ -156,6 +174,21 @@ ListResult readTransfers(QByteArray reply)
         { "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree", "SaldoJ",
             "SaldoF" } };
     return readList(std::move(reply), layout);
+}
+
+ListResult readVoucherTransactions(QByteArray bytes)
+{
+    static const TableLayout layouts[] = {
+        { "DtPro", {}, Shape::Array, false },
+        { "DtVoucher", {}, Shape::Array, false },
+        { "data", { "Tanggal", "Dispos", "Jumlah", "JmlFree", "ProID" }, Shape::Array, false,
+            [](RowSet &rows, int row, int column, QByteArrayView raw) {
+                if (column == transaction::Tanggal)
+                    checkTransferDate(rows, row, column, raw);
+            } },
+    };
+    Reply reply = readReply(std::move(bytes), layouts);
+    return { std::move(reply.table(2)), reply.error() };
 }
 
 ListResult readVoucherRecap(QByteArray reply)
