@@ -1,6 +1,7 @@
 #include "app/TfDtModul.h"
 #include "app/Version.h"
 #include "main/TfMainForm.h"
+#include "pickers/TfSelTopTen.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     // checks the connection once everything exists.
     TfMainForm mainForm;
     TfDtModul dtModul;
+    // Destroyed when it closes; the main window makes a new one for the next opening.
+    new TfSelTopTen(&mainForm);
     mainForm.show();
     return app.exec();
 }

@@ -112,9 +112,12 @@ void StringGrid::copySelectedRows()
 
 void StringGrid::exportCsv()
 {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name = m_exportName.isEmpty() ? objectName() : m_exportName;
     QFileDialog dialog(window(), QStringLiteral("Ekspor CSV"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("CSV (*.csv)"));
+        QDir(folder).filePath(name + QStringLiteral(".csv")), QStringLiteral("CSV (*.csv)"));
     dialog.setObjectName(QStringLiteral("exportCsvDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));

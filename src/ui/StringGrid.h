@@ -32,6 +32,8 @@ public:
     void setColumnWidths(std::initializer_list<int> widths, int others);
     // Cells hold markup (CellMarkup.h) and are drawn formatted.
     void setRichCells();
+    // The file name the export suggests, without ".csv"; the grid's object name unless set.
+    void setExportName(const QString &name) { m_exportName = name; }
 
     // The clipboard's text: the header line and the selected rows, in the order shown.
     void copySelectedRows();
@@ -53,6 +55,7 @@ private:
     ui::TextTable shownTable(std::vector<int> rows) const;
 
     StringGridModel m_model;
+    QString m_exportName;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
