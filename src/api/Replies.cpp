@@ -17,14 +17,7 @@ ListResult readList(QByteArray bytes, const TableLayout &layout)
 
 bool isCanonicalDate(QByteArrayView raw)
 {
-    if (raw.size() != 10 || raw[4] != '-' || raw[7] != '-')
-        return false;
-    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
-        if (raw[i] < '0' || raw[i] > '9')
-            return false;
-    }
-    auto number = [&](int at, int n) { return raw.sliced(at, n).toInt(); };
-    return QDate(number(0, 4), number(5, 2), number(8, 2)).isValid();
+    return plainWireDate(raw).isValid();
 }
 
 // Most birth dates already arrive as "yyyy-mm-dd" and stay slices; others are rewritten.

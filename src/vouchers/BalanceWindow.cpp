@@ -27,13 +27,7 @@ StringGrid *voucherGrid(const QString &name)
     StringGrid *grid = ui::viewGrid(name,
         { QStringLiteral("No. "), QStringLiteral("Tanggal"), QStringLiteral("Voucher ID") },
         api::held::Count, { 64, 86, 185 });
-    // The number and the date are made when a row is shown: a long list fills at once.
-    grid->grid().setColumnText(0, [](const RowSet &, int row) { return QString::number(row + 1); });
-    grid->grid().setColumnText(1, [](const RowSet &rows, int row) {
-        return shownTransferDate(rows.cell(row, api::held::Tanggal));
-    });
-    grid->grid().setColumnText(
-        2, [](const RowSet &rows, int row) { return rows.cell(row, api::held::VoucherID); });
+    setVoucherColumns(grid->grid());
     return grid;
 }
 
@@ -47,6 +41,16 @@ QLabel *countLabel(const QString &name)
 }
 
 } // namespace
+
+void setVoucherColumns(StringGridModel &model)
+{
+    model.setColumnText(0, [](const RowSet &, int row) { return QString::number(row + 1); });
+    model.setColumnText(1, [](const RowSet &rows, int row) {
+        return shownTransferDate(rows.cell(row, api::held::Tanggal));
+    });
+    model.setColumnText(
+        2, [](const RowSet &rows, int row) { return rows.cell(row, api::held::VoucherID); });
+}
 
 BalanceWindow::BalanceWindow(
     const QString &name, const QString &heading, const QString &hint, QWidget *parent)

@@ -2,10 +2,12 @@
 
 #include "ui/ViewWindow.h"
 
-namespace api {
-struct HeldVouchers;
-}
 class QTimer;
+class StringGridModel;
+
+// The columns of a voucher list over rows read by api::readVouchersHeld(): the running number, the
+// date a day after the server's, the voucher's id. Both are made only for the rows looked at.
+void setVoucherColumns(StringGridModel &model);
 
 // The voucher balance view: voucher by voucher, the paid and the free vouchers a holder still has.
 // The branch's (TfSaldo) and a promoter's (TfSaldoPro) differ only in their heading and hint line.

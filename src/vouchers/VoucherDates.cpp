@@ -7,6 +7,9 @@ QString shownTransferDate(const QString &wireText)
 {
     if (wireText.isEmpty())
         return {};
+    // Lists are exported and sorted whole: the usual form takes the quick way.
+    if (const QDate plain = plainWireDate(wireText); plain.isValid())
+        return formatWireDate(transferDate(plain));
     try {
         return formatWireDate(transferDate(wireText).date());
     } catch (const DateError &) {
