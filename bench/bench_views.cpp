@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -76,11 +75,7 @@ StringGrid &voucherGrid()
 
 void RapidJsonDom(benchmark::State &state)
 {
-    for (auto _ : state) {
-        rapidjson::Document doc;
-        doc.Parse(vouchersReply().constData(), std::size_t(vouchersReply().size()));
-        benchmark::DoNotOptimize(doc.IsObject());
-    }
+    parseIntoDom(state, vouchersReply());
 }
 
 // What the balance window does with the reply: read both lists, fill the grids.
@@ -89,27 +84,12 @@ void ReplyToBalanceGrid(benchmark::State &state)
     static StringGrid free({ "No. ", "Tanggal", "Voucher ID" }, api::held::Count);
     StringGrid &paid = voucherGrid();
     for (auto _ : state) {
-        state.PauseTiming();
-        QByteArray body(vouchersReply().constData(), vouchersReply().size());
-        state.ResumeTiming();
-        api::HeldVouchers held = api::readVouchersHeld(std::move(body));
+        api::HeldVouchers held = api::readVouchersHeld(untimedCopy(state, vouchersReply()));
         free.grid().setRows(std::move(held.free));
         paid.grid().setRows(std::move(held.paid));
         benchmark::DoNotOptimize(paid.dataRowCount());
     }
 }
-
-void ReplyToRows(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        QByteArray body(vouchersReply().constData(), vouchersReply().size());
-        state.ResumeTiming();
-        api::HeldVouchers held = api::readVouchersHeld(std::move(body));
-        benchmark::DoNotOptimize(held.paid.rowCount());
-    }
-}
-BENCHMARK(ReplyToRows)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 
 void ExportCsv(benchmark::State &state, StringGrid &grid)
 {
