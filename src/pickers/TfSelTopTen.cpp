@@ -32,7 +32,6 @@ StringGrid *rankingGrid(
     grid->setFixedSize(
         31 + 128 + countWidth + 2 * grid->frameWidth(), 11 * 34 + 2 * grid->frameWidth());
     grid->setExportName(exportName);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return grid;
 }
 

@@ -22,14 +22,14 @@ TfTranVoucher::TfTranVoucher(QWidget *parent)
         QStringLiteral("Top Ten Cabang & Promotor"), QStringLiteral("&Close"), parent)
 {
     // Red-to-blue lettering across the heading.
-    QLinearGradient lettering(0, 0, 0.6, 0);
-    lettering.setCoordinateMode(QGradient::StretchToDeviceMode);
+    ui::setFontLook(heading(), 1.3);
+    QLinearGradient lettering(
+        0, 0, heading()->fontMetrics().horizontalAdvance(heading()->text()), 0);
     lettering.setColorAt(0, QColor(200, 0, 0));
     lettering.setColorAt(1, QColor(0, 0, 200));
     QPalette palette = heading()->palette();
     palette.setBrush(QPalette::WindowText, QBrush(lettering));
     heading()->setPalette(palette);
-    ui::setFontLook(heading(), 1.3);
 
     lblPer = ui::valueLabel(QStringLiteral("lblPer"));
     ui::setFontLook(lblPer, 1.0);
