@@ -39,7 +39,7 @@ TfUpdLogin::TfUpdLogin(QWidget *parent)
     cmdOK = buttons.ok;
     cmdClose = buttons.cancel;
     ui::connectGuarded(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    ui::connectGuarded(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void TfUpdLogin::showEvent(QShowEvent *event)

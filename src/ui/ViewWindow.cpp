@@ -50,7 +50,7 @@ ViewWindow::ViewWindow(const QString &name, QSize size, const QString &heading,
     m_close->setAutoDefault(false);
     ui::setTextColour(m_close, Qt::black);
     m_bottomBar->addWidget(m_close);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    ui::connectGuarded(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);

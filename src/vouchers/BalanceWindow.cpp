@@ -4,6 +4,7 @@
 #include "api/Replies.h"
 #include "app/TfDtModul.h"
 #include "net/Http.h"
+#include "ui/Guard.h"
 #include "ui/KeyHandling.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -66,7 +67,7 @@ BalanceWindow::BalanceWindow(
     ui::setTextColour(lblNotice, NoticeRed);
     m_blink = new QTimer(lblNotice);
     m_blink->setInterval(600);
-    connect(m_blink, &QTimer::timeout, lblNotice, [this] {
+    ui::connectGuarded(m_blink, &QTimer::timeout, lblNotice, [this] {
         const bool shown = lblNotice->palette().color(QPalette::WindowText) == NoticeRed;
         ui::setTextColour(lblNotice, shown ? palette().color(QPalette::Window) : NoticeRed);
     });
