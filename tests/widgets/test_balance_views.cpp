@@ -7,6 +7,8 @@
 #include "vouchers/TfSaldo.h"
 #include "vouchers/TfSaldoPro.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 
 namespace {
@@ -130,4 +132,14 @@ TEST_F(BalanceViewTest, BothViewsShareOneDesignAndDifferInTheirTexts)
     EXPECT_EQ(promoter.lblNotice->text(), "Max. 1000 Vocuher yang Bisa Di Display");
     EXPECT_EQ(promoter.size(), QSize(769, 592));
     EXPECT_TRUE(promoter.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST_F(BalanceViewTest, CopiedRowsCarryTheNumberAndTheDateAsShown)
+{
+    load(
+        R"({"DataV":[{"Tanggal":"2016-10-10","VoucherID":"V1"},{"Tanggal":"2016-12-31","VoucherID":"V2"}]})");
+    window->ASGJml->selectAll();
+    window->ASGJml->copySelectedRows();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        "No. \tTanggal\tVoucher ID\n1\t2016-10-11\tV1\n2\t2017-01-01\tV2\n");
 }
