@@ -1,5 +1,7 @@
 #include "BenchMain.h"
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
 
 namespace {
@@ -42,4 +44,21 @@ void printRatio(const std::map<std::string, double> &times, const std::string &w
     const double ratio = a->second / b->second;
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= %.2fx) %s\n", what.c_str(),
         baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
+}
+
+void parseIntoDom(benchmark::State &state, const QByteArray &reply)
+{
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(reply.constData(), std::size_t(reply.size()));
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+}
+
+QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply)
+{
+    state.PauseTiming();
+    QByteArray copy(reply.constData(), reply.size());
+    state.ResumeTiming();
+    return copy;
 }

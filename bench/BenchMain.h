@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+
 #include <map>
 #include <string>
 
@@ -10,3 +12,8 @@
 std::map<std::string, double> runBenchmarks(int argc, char **argv);
 void printRatio(const std::map<std::string, double> &times, const std::string &what,
     const std::string &baseline, double target);
+
+// The baseline of the list benchmarks: RapidJSON parsing `reply` into a DOM, each round.
+void parseIntoDom(benchmark::State &state, const QByteArray &reply);
+// A copy of the reply made outside the timing: the readers parse in place and take it over.
+QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply);

@@ -10,8 +10,6 @@
 
 #include <QCoreApplication>
 
-#include <rapidjson/document.h>
-
 #include <cstdio>
 
 namespace {
@@ -28,11 +26,7 @@ const QByteArray &reply()
 
 void RapidJsonDom(benchmark::State &state)
 {
-    for (auto _ : state) {
-        rapidjson::Document doc;
-        doc.Parse(reply().constData(), std::size_t(reply().size()));
-        benchmark::DoNotOptimize(doc.IsObject());
-    }
+    parseIntoDom(state, reply());
 }
 
 // The transport hands the body over; the reader parses it in place, so each round gets a copy
@@ -40,10 +34,7 @@ void RapidJsonDom(benchmark::State &state)
 void ReplyToRows(benchmark::State &state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        QByteArray body(reply().constData(), reply().size());
-        state.ResumeTiming();
-        api::ListResult list = api::readPromoters(std::move(body));
+        api::ListResult list = api::readPromoters(untimedCopy(state, reply()));
         benchmark::DoNotOptimize(list.rows.rowCount());
         state.counters["rows_memory_x_reply"] =
             double(list.rows.memoryUsage()) / double(reply().size());
@@ -54,10 +45,7 @@ void ReplyToGridModel(benchmark::State &state)
 {
     StringGridModel model({ "Kode ID", "Nama", "Area" }, api::promoter::Count);
     for (auto _ : state) {
-        state.PauseTiming();
-        QByteArray body(reply().constData(), reply().size());
-        state.ResumeTiming();
-        model.setRows(api::readPromoters(std::move(body)).rows);
+        model.setRows(api::readPromoters(untimedCopy(state, reply())).rows);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

@@ -17,14 +17,7 @@ ListResult readList(QByteArray bytes, const TableLayout &layout)
 
 bool isCanonicalDate(QByteArrayView raw)
 {
-    if (raw.size() != 10 || raw[4] != '-' || raw[7] != '-')
-        return false;
-    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
-        if (raw[i] < '0' || raw[i] > '9')
-            return false;
-    }
-    auto number = [&](int at, int n) { return raw.sliced(at, n).toInt(); };
-    return QDate(number(0, 4), number(5, 2), number(8, 2)).isValid();
+    return plainWireDate(raw).isValid();
 }
 
 // Most birth dates already arrive as "yyyy-mm-dd" and stay slices; others are rewritten, and one
@@ -35,6 +28,14 @@ void normaliseDate(RowSet &rows, int row, int column, QByteArrayView raw)
         return;
     const std::optional<QDateTime> date = tryWireToDateTime(QString::fromUtf8(raw));
     rows.setCell(row, column, date ? formatWireDate(date->date()) : QString());
+}
+
+// Transfer and voucher dates stay as the server wrote them; screens shift them when they show them.
+// Checking the usual "yyyy-mm-dd" costs nothing, so a 100,000-voucher list reads as fast as text.
+void checkTransferDate(RowSet &rows, int row, int column, QByteArrayView raw)
+{
+    if (!isCanonicalDate(raw))
+        wireToDateTime(QString::fromUtf8(raw)); // throws DateError, which stops the reading
 }
 
 QString required(const Reply &reply, QByteArrayView key)
@@ -143,13 +144,13 @@ ListResult readRegions(QByteArray reply)
 TopTen readTopTen(QByteArray bytes)
 {
     static const TableLayout layouts[] = {
-        { "dataPro", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
-        { "dataCab", { "KodeID", "Nama", "Jml" }, Shape::Array, false },
+        { "dataPro", { "KodeID", "Nama", "Jml" } },
+        { "dataCab", { "KodeID", "Nama", "Jml" } },
     };
     static constexpr QByteArrayView pesan("Pesan");
     Reply reply = readReply(std::move(bytes), layouts, { &pesan, 1 });
     TopTen top;
-    top.pesan = reply.member(pesan).value_or(QString());
+    top.pesan = reply.member(pesan);
     top.promoters = std::move(reply.table(0));
     top.branches = std::move(reply.table(1));
     top.error = reply.error();
@@ -166,12 +167,17 @@ ListResult readBranchTopTen(QByteArray reply)
 
 HeldVouchers readVouchersHeld(QByteArray bytes)
 {
+    static constexpr auto date = [](RowSet &rows, int row, int column, QByteArrayView raw) {
+        if (column == held::Tanggal)
+            checkTransferDate(rows, row, column, raw);
+    };
     static const TableLayout layouts[] = {
-        { "DataF", { "Tanggal", "VoucherID" }, Shape::Array, false },
-        { "DataV", { "Tanggal", "VoucherID" }, Shape::Array, false },
+        { "DataF", { "Tanggal", "VoucherID" }, Shape::Array, false, date, { held::Tanggal } },
+        { "DataV", { "Tanggal", "VoucherID" }, Shape::Array, false, date, { held::Tanggal } },
     };
     Reply reply = readReply(std::move(bytes), layouts);
-    return { std::move(reply.table(0)), std::move(reply.table(1)), reply.error() };
+    return { std::move(reply.table(0)), std::move(reply.table(1)), reply.hasTable(0),
+        reply.hasTable(1), reply.error() };
 }
 
 ListResult readTransfers(QByteArray reply)
@@ -180,6 +186,22 @@ ListResult readTransfers(QByteArray reply)
         { "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree", "SaldoJ",
             "SaldoF" } };
     return readList(std::move(reply), layout);
+}
+
+ListResult readVoucherTransactions(QByteArray bytes)
+{
+    static const TableLayout layouts[] = {
+        { "DtPro", {}, Shape::Array, false },
+        { "DtVoucher", {}, Shape::Array, false },
+        { "data", { "Tanggal", "Dispos", "Jumlah", "JmlFree", "ProID" }, Shape::Array, false,
+            [](RowSet &rows, int row, int column, QByteArrayView raw) {
+                if (column == transaction::Tanggal)
+                    checkTransferDate(rows, row, column, raw);
+            },
+            { transaction::Tanggal } },
+    };
+    Reply reply = readReply(std::move(bytes), layouts);
+    return { std::move(reply.table(2)), reply.error() };
 }
 
 ListResult readVoucherRecap(QByteArray reply)

@@ -91,7 +91,8 @@ enum Column
 }
 ListResult readRegions(QByteArray reply);
 
-// Top ten: "Pesan" ("NO": nothing to show), the best promoters and the best branches.
+// Top ten: "Pesan" ("NO": nothing to show), the best promoters and the best branches; a reply
+// without either list is an error.
 namespace topten {
 enum Column
 {
@@ -104,7 +105,7 @@ enum Column
 }
 struct TopTen
 {
-    QString pesan;
+    std::optional<QString> pesan;
     RowSet promoters { topten::Ke };
     RowSet branches { topten::Ke };
     std::optional<KorvanError> error;
@@ -112,7 +113,9 @@ struct TopTen
 TopTen readTopTen(QByteArray reply);
 ListResult readBranchTopTen(QByteArray reply); // "dataRes", with "Ke"
 
-// Vouchers still held by the branch or a promoter; either list may be missing.
+// Vouchers still held by the branch or a promoter; either list may be missing. "Tanggal" is kept as
+// the server wrote it (the screens show it a day later, see transferDate()); a null date is none,
+// any other date that does not convert stops the reading.
 namespace held {
 enum Column
 {
@@ -125,6 +128,7 @@ struct HeldVouchers
 {
     RowSet free { held::Count };
     RowSet paid { held::Count };
+    bool hasFree = false, hasPaid = false; // the reply held "DataF", "DataV"
     std::optional<KorvanError> error;
 };
 HeldVouchers readVouchersHeld(QByteArray reply);
@@ -147,6 +151,22 @@ enum Column
 };
 }
 ListResult readTransfers(QByteArray reply);
+
+// A promoter's transfers as the transaction list shows them. "DtPro" and "DtVoucher", when present,
+// must be arrays of objects (nothing of them is kept); "data" may be missing. "Tanggal" is read as
+// in readVouchersHeld().
+namespace transaction {
+enum Column
+{
+    Tanggal,
+    Dispos,
+    Jumlah,
+    JmlFree,
+    ProID,
+    Count
+};
+}
+ListResult readVoucherTransactions(QByteArray reply);
 
 // Voucher recap of the branch.
 namespace recap {

@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "main/TfMainForm.h"
 #include "pickers/TfSelKota.h"
+#include "pickers/TfSelTopTen.h"
 #include "pickers/TfSelect.h"
 #include "ui/Windows.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
 
     TfSelect select(&mainForm);
     TfSelKota selKota(&mainForm);
+    // Destroyed when it closes; the main window makes a new one for the next opening.
+    new TfSelTopTen(&mainForm);
     mainForm.show();
     return app.exec();
 }

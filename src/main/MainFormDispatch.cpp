@@ -5,15 +5,22 @@
 #include "app/TfDtModul.h"
 #include "main/TfSetIP.h"
 #include "pickers/TfSelKota.h"
+#include "pickers/TfSelTopTen.h"
+#include "session/TfUpdLogin.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
 #include "update/TfUpdateWizard.h"
 #include "update/Updater.h"
 #include "vouchers/TfEntVoucher.h"
+#include "vouchers/TfSaldo.h"
+#include "vouchers/TfSaldoPro.h"
+#include "vouchers/TfTranVoucher.h"
+#include "vouchers/TfUsPro.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSpinBox>
@@ -48,21 +55,51 @@ void TfMainForm::connectActions()
         const char *window; // the window it opens, by name; none for actions of the main window
         std::function<void()> run;
     };
+    // The balance views show the server host and read the holder's code back from lblNama.
+    auto balanceOf = [this](const QString &code) {
+        return [this, code](BalanceWindow &w) {
+            w.lblHost->setText(lblHost->text());
+            w.lblNama->setText(code);
+        };
+    };
     // Entries without a run step open windows that are not part of this build yet; their
     // controls stay disabled.
     const Entry table[] = {
         { "AdvGlassButton2", "fEntVoucher", [this] { openVoucherTransfer(); } },
-        { "AdvGlassButton1", "fSaldo", {} },
-        { "AdvGlassButton3", "fSaldoPro", {} },
-        { "AdvGlassButton4", "fUsPro", {} },
-        { "AdvGlassButton9", "fTranVoucher", {} },
-        { "btnTopTen", "fSelTopTen", {} },
+        { "AdvGlassButton1", "fSaldo",
+            [=, this] { openWindow<TfSaldo>("fSaldo", balanceOf(fDtModul->pm_Kode)); } },
+        { "AdvGlassButton3", "fSaldoPro",
+            [=, this] {
+                openWindow<TfSaldoPro>("fSaldoPro", balanceOf(EdKode->text().trimmed()));
+            } },
+        { "AdvGlassButton4", "fUsPro",
+            [this] {
+                openWindow<TfUsPro>("fUsPro", [this](TfUsPro &w) {
+                    w.setKode(EdKode->text());
+                    w.EdNama->setText(EdNama->text());
+                    w.EdPemilik->setText(EdPemilik->text());
+                    w.EdPhone->setText(EdPhone->text());
+                    w.EdEmail->setText(EdEmail->text());
+                    w.EdArea->setText(EdArea->text());
+                });
+            } },
+        { "AdvGlassButton9", "fTranVoucher",
+            [this] {
+                openWindow<TfTranVoucher>("fTranVoucher",
+                    [this](TfTranVoucher &w) { w.lblPer->setText(EdKode->text()); });
+            } },
+        { "btnTopTen", "fSelTopTen",
+            [this] {
+                openWindow<TfSelTopTen>("fSelTopTen", [](TfSelTopTen &w) {
+                    w.lblCapPro->setText("Top Ten Promotor (" + fDtModul->pm_Kode + ")");
+                });
+            } },
         { "btnSave", nullptr, [this] { editPromoter(); } },
         { "AdvGlassButton7", nullptr, [this] { savePromoter(); } },
         { "AdvGlassButton8", nullptr, [this] { leaveEditMode(); } },
         { "AdvGlassButton5", "fSelKota", [this] { chooseProvince(); } },
         { "AdvGlassButton6", "fSelKota", [this] { chooseArea(); } },
-        { "changePasswordAction", "fUpdLogin", {} },
+        { "changePasswordAction", "fUpdLogin", [this] { openWindow<TfUpdLogin>("fUpdLogin"); } },
         { "cetakHasilTesAction", "fRptTesDet", {} },
         { "reportTranVoucherAction", "fRptVoucher", {} },
         { "rekapHasilTesAction", "fRptTesRek", {} },

@@ -300,6 +300,7 @@ QWidget *TfMainForm::buildListPanel()
         14);
     asgData->setObjectName(QStringLiteral("asgData"));
     asgData->setColumnWidths({ 107, 155, 114 }, 64);
+    asgData->setExportName(QStringLiteral("Promotor"));
     SaldoB = balanceBox("SaldoB");
     SaldoF = balanceBox("SaldoF");
 

@@ -67,6 +67,15 @@ struct DatabaseError : KorvanError
     }
 };
 
+// A file could not be written.
+struct FileError : KorvanError
+{
+    explicit FileError(const QString &message)
+        : KorvanError(QStringLiteral("FileError"), message)
+    {
+    }
+};
+
 // Writes "ClassName: message" as one line to standard output, where list loading reports the
 // errors it swallows.
 void writeDiagnostic(const KorvanError &error);

@@ -46,6 +46,8 @@ class Reply
 public:
     RowSet &table(std::size_t index) { return m_tables[index]; }
     const RowSet &table(std::size_t index) const { return m_tables[index]; }
+    // Whether the reply held the member of table `index` (an empty array counts).
+    bool hasTable(std::size_t index) const { return m_seen[index]; }
 
     // Text form of a top-level member that was asked for: a string's characters, a number as
     // written, "true"/"false", "null", a nested value as compact JSON.

@@ -29,14 +29,64 @@ QDateTime wireToDateTime(QStringView text)
     throw DateError(QStringLiteral("'%1' bukan tanggal yang sah").arg(text));
 }
 
+namespace {
+
+int codeOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+int codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+template <typename Text> QDate plainDate(const Text &text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    int parts[3] = {};
+    int part = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const int digit = codeOf(text[i]) - '0';
+        if (digit < 0 || digit > 9)
+            return {};
+        parts[part] = parts[part] * 10 + digit;
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
+QDate plainWireDate(QByteArrayView text)
+{
+    return plainDate(text);
+}
+
+QDate plainWireDate(QStringView text)
+{
+    return plainDate(text);
+}
+
+QDate transferDate(QDate serverDate)
+{
+    return serverDate.addDays(1);
+}
+
 QDateTime transferDate(QStringView wireText)
 {
-    return wireToDateTime(wireText).addDays(1);
+    const QDateTime sent = wireToDateTime(wireText);
+    return QDateTime(transferDate(sent.date()), sent.time());
 }
 
 QString formatWireDate(QDate date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    // The ISO form is "yyyy-MM-dd" and much quicker than a format pattern.
+    return date.toString(Qt::ISODate);
 }
 
 bool isNoDate(QStringView text)

@@ -26,8 +26,14 @@ inline constexpr auto EmptyDateSentinel = "1899/12/30";
 QDateTime wireToDateTime(QStringView text);
 // The same without throwing: nothing when the text does not convert.
 std::optional<QDateTime> tryWireToDateTime(QStringView text);
+// The date of a plain "yyyy-mm-dd" text, read digit by digit (big lists hold one in every row);
+// an invalid QDate for text of any other shape, which wireToDateTime() may still convert.
+QDate plainWireDate(QByteArrayView text);
+QDate plainWireDate(QStringView text);
 // Transfer and voucher dates are shown and staged one day after the date the server sends, the
-// same in every screen and report (the server's dates rely on it). Throws DateError.
+// same in every screen and report (the server's dates rely on it).
+QDate transferDate(QDate serverDate);
+// The same for a server date text. Throws DateError.
 QDateTime transferDate(QStringView wireText);
 // The date as the server and the screens write it: "yyyy-mm-dd".
 QString formatWireDate(QDate date);

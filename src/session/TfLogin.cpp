@@ -4,78 +4,31 @@
 #include "api/Replies.h"
 #include "app/TfDtModul.h"
 #include "net/Http.h"
+#include "session/SessionForm.h"
 #include "ui/Guard.h"
-#include "ui/KeyHandling.h"
-#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PasswordField.h"
 
-#include <QFormLayout>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *promptEdit(const QString &name, const QString &prompt, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(prompt);
-    edit->setToolTip(prompt);
-    return edit;
-}
-
-} // namespace
 
 TfLogin::TfLogin(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("fLogin"));
-    setFixedSize(301, 235);
-
-    auto *heading = new QLabel(QStringLiteral("Form Login User"), this);
-    heading->setObjectName(QStringLiteral("headingLabel"));
-    ui::setFontLook(heading, 1.4);
-    auto *banner = new QLabel(QStringLiteral("Please Login Here....."), this);
-
-    EdUser = promptEdit(QStringLiteral("EdUser"), QStringLiteral("Your's  User Name"), this);
-    EdPass = promptEdit(QStringLiteral("EdPass"), QStringLiteral("Your's  Password"), this);
+    EdUser = session::promptEdit(QStringLiteral("EdUser"), QStringLiteral("Your's  User Name"),
+        QStringLiteral("Your's  User Name"));
+    EdPass = session::promptEdit(QStringLiteral("EdPass"), QStringLiteral("Your's  Password"),
+        QStringLiteral("Your's  Password"));
     ui::makePasswordField(EdPass);
-
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdClose = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdOK->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("User Name"), EdUser);
-    form->addRow(QStringLiteral("Password"), EdPass);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
-    QVBoxLayout *layout = ui::framedLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(banner);
-    layout->addStretch();
-    layout->addLayout(form);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    setTabOrder(EdUser, EdPass);
-    setTabOrder(EdPass, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
-
+    const auto buttons = session::layOutSessionDialog(this, QStringLiteral("Form Login User"),
+        QStringLiteral("Please Login Here....."),
+        { { QStringLiteral("User Name"), EdUser }, { QStringLiteral("Password"), EdPass } });
+    cmdOK = buttons.ok;
+    cmdClose = buttons.cancel;
     ui::connectGuarded(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     ui::connectGuarded(cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
-    ui::installEnterAsTab(this);
-    ui::installHeaderDrag(this);
 }
 
 void TfLogin::keyPressEvent(QKeyEvent *event)
@@ -87,21 +40,10 @@ void TfLogin::keyPressEvent(QKeyEvent *event)
 
 void TfLogin::cmdOKClick()
 {
-    if (cmdClose->hasFocus())
+    const auto credentials = session::filledCredentials(EdUser, EdPass, cmdClose);
+    if (!credentials)
         return;
-    const QString user = EdUser->text().trimmed();
-    if (user.isEmpty()) {
-        ui::showInformation(QStringLiteral("User Name Belum Diisi......!"));
-        EdUser->setFocus();
-        return;
-    }
-    const QString pass = EdPass->text().trimmed();
-    if (pass.isEmpty()) {
-        ui::showInformation(QStringLiteral("Password ID Belum Diisi......!"));
-        EdPass->setFocus();
-        return;
-    }
-    Ambil_Dt(user, pass);
+    Ambil_Dt(credentials->user, credentials->pass);
     if (!fDtModul->pm_User.isEmpty()) {
         accept();
         return;

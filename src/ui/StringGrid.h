@@ -1,12 +1,17 @@
 #pragma once
 
+#include "ui/DelimitedText.h"
 #include "ui/StringGridModel.h"
 
 #include <QTableView>
 
+class QAction;
+
 // The one string grid of every list: fixed row heights, row selection, no editing, header-click
 // sort under a wait cursor. Rows are counted as the screens count them: row 1 is the first data
 // row among the visible ones (row 0 is the header).
+// Every grid copies its selected rows (Ctrl+C, "Salin") as tab-separated text with a header line,
+// and exports the rows it shows, in the order it shows them, to a CSV file ("Ekspor CSV...").
 class StringGrid final : public QTableView
 {
     Q_OBJECT
@@ -25,6 +30,18 @@ public:
     }
 
     void setColumnWidths(std::initializer_list<int> widths, int others);
+    // Cells hold markup (CellMarkup.h) and are drawn formatted.
+    void setRichCells();
+    // The file name the export suggests, without ".csv"; the grid's object name unless set.
+    void setExportName(const QString &name) { m_exportName = name; }
+
+    // The clipboard's text: the header line and the selected rows, in the order shown.
+    void copySelectedRows();
+    // Asks for a file name, then writes the shown rows there.
+    void exportCsv();
+    // Writes the header line and the shown rows to `path` as CSV, under a wait cursor; the file
+    // is replaced only when the whole of it was written. Throws FileError.
+    void writeCsv(const QString &path);
 
 signals:
     void cellClicked(int column, int row);
@@ -36,5 +53,10 @@ private:
     // The header shows the model's sort, and no arrow while the rows are in the order they came.
     void showSortIndicator();
 
+    QAction *addGridAction(const char *name, const QString &text);
+    // The shown columns of the given visible rows (counted from 0), as the user reads them.
+    ui::TextTable shownTable(std::vector<int> rows) const;
+
     StringGridModel m_model;
+    QString m_exportName;
 };

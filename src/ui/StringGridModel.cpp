@@ -1,5 +1,7 @@
 #include "ui/StringGridModel.h"
 
+#include "ui/CellMarkup.h"
+
 #include <QFont>
 
 #include <algorithm>
@@ -9,7 +11,26 @@ StringGridModel::StringGridModel(QStringList headers, int valueCount, QObject *p
     : QAbstractTableModel(parent)
     , m_headers(std::move(headers))
     , m_rows(valueCount)
+    , m_columnTexts(std::size_t(m_headers.size()))
 {
+}
+
+void StringGridModel::setColumnText(int column, ColumnText text)
+{
+    beginResetModel();
+    if (std::size_t(column) >= m_columnTexts.size())
+        m_columnTexts.resize(std::size_t(column) + 1);
+    m_columnTexts[std::size_t(column)] = std::move(text);
+    forgetFolded(column);
+    endResetModel();
+}
+
+void StringGridModel::setRichText(bool rich)
+{
+    beginResetModel();
+    m_rich = rich;
+    forgetFolded();
+    endResetModel();
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
@@ -25,6 +46,8 @@ int StringGridModel::columnCount(const QModelIndex &parent) const
 QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DisplayRole)
+        return shownText(index.row(), index.column());
+    if (role == MarkupRole && m_rich)
         return value(index.row(), index.column());
     const auto look = m_looks.find(index.column());
     switch (role) {
@@ -100,19 +123,43 @@ std::size_t StringGridModel::memoryUsage() const
     return bytes;
 }
 
+QString StringGridModel::storedValue(int row, int column) const
+{
+    if (std::size_t(column) < m_columnTexts.size() && m_columnTexts[std::size_t(column)])
+        return m_columnTexts[std::size_t(column)](m_rows, row);
+    if (column < 0 || column >= m_rows.columnCount())
+        return {};
+    return m_rows.cell(row, column);
+}
+
+QString StringGridModel::storedText(int row, int column) const
+{
+    const QString stored = storedValue(row, column);
+    return m_rich && column < columnCount() ? ui::plainTextOfMarkup(stored) : stored;
+}
+
 QString StringGridModel::value(int visibleRow, int column) const
 {
     const std::vector<int> &rows = visible();
-    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size() || column < 0
-        || column >= m_rows.columnCount())
+    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size())
         return {};
-    return m_rows.cell(rows[std::size_t(visibleRow)], column);
+    return storedValue(rows[std::size_t(visibleRow)], column);
+}
+
+QString StringGridModel::shownText(int visibleRow, int column) const
+{
+    const std::vector<int> &rows = visible();
+    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size())
+        return {};
+    return storedText(rows[std::size_t(visibleRow)], column);
 }
 
 void StringGridModel::setValue(int visibleRow, int column, const QString &text)
 {
     const std::vector<int> &rows = visible();
-    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size())
+    if (visibleRow < 0 || std::size_t(visibleRow) >= rows.size() || column < 0
+        || column >= m_rows.columnCount()
+        || (std::size_t(column) < m_columnTexts.size() && m_columnTexts[std::size_t(column)]))
         return;
     m_rows.setCell(rows[std::size_t(visibleRow)], column, text);
     forgetFolded(column);
@@ -152,6 +199,38 @@ QByteArray foldedUtf8(const QString &text)
     return text.toCaseFolded().toUtf8();
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+qsizetype digitRunEnd(QByteArrayView text, qsizetype from)
+{
+    while (from < text.size() && isDigit(text[from]))
+        ++from;
+    return from;
+}
+
+// Text in the order people read it: a run of digits counts as a number, so "2" comes before
+// "10". Runs of digits compare by length, then digit by digit; everything else byte by byte.
+bool naturalLess(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return a.size() < b.size();
+    qsizetype start = i;
+    while (start > 0 && isDigit(a[start - 1]))
+        --start;
+    const qsizetype lengthA = digitRunEnd(a, start) - start;
+    const qsizetype lengthB = digitRunEnd(b, start) - start;
+    if (lengthA > 0 && lengthB > 0 && lengthA != lengthB)
+        return lengthA < lengthB;
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+}
+
 } // namespace
 
 const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
@@ -161,12 +240,14 @@ const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
         return it->second;
     FoldedColumn f;
     const int n = m_rows.rowCount();
+    const bool stored = !m_rich && column < m_rows.columnCount()
+        && !(std::size_t(column) < m_columnTexts.size() && m_columnTexts[std::size_t(column)]);
     f.starts.reserve(std::size_t(n) + 1);
     for (int r = 0; r < n; ++r) {
         f.starts.push_back(std::uint32_t(f.text.size()));
         // ASCII folds to lower case in place; only other text needs Unicode folding.
-        const QByteArrayView raw = m_rows.rawCell(r, column);
-        if (!m_rows.ownsText(r, column) && isAscii(raw)) {
+        const QByteArrayView raw = stored ? m_rows.rawCell(r, column) : QByteArrayView();
+        if (stored && !m_rows.ownsText(r, column) && isAscii(raw)) {
             const qsizetype at = f.text.size();
             f.text.append(raw);
             for (char *c = f.text.data() + at, *end = f.text.data() + f.text.size(); c != end;
@@ -175,7 +256,7 @@ const StringGridModel::FoldedColumn &StringGridModel::folded(int column)
                     *c = char(*c + ('a' - 'A'));
             }
         } else {
-            f.text += foldedUtf8(m_rows.cell(r, column));
+            f.text += foldedUtf8(storedText(r, column));
         }
         // A separator no typed filter text holds, so a match never spans two rows.
         f.text += '\n';
@@ -229,10 +310,10 @@ void StringGridModel::sortBy(int column, Qt::SortOrder order)
     const FoldedColumn &f = folded(column);
     if (order == Qt::AscendingOrder) {
         std::stable_sort(m_order.begin(), m_order.end(),
-            [&f](int a, int b) { return f.at(std::size_t(a)) < f.at(std::size_t(b)); });
+            [&f](int a, int b) { return naturalLess(f.at(std::size_t(a)), f.at(std::size_t(b))); });
     } else {
         std::stable_sort(m_order.begin(), m_order.end(),
-            [&f](int a, int b) { return f.at(std::size_t(b)) < f.at(std::size_t(a)); });
+            [&f](int a, int b) { return naturalLess(f.at(std::size_t(b)), f.at(std::size_t(a))); });
     }
     m_sortColumn = column;
     m_sortOrder = order;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -17,8 +18,20 @@ class StringGridModel final : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The markup of a formatted cell, for the delegate that draws it (DisplayRole gives its text).
+    static constexpr int MarkupRole = Qt::UserRole + 1;
+
     // `headers` names the shown columns; `valueCount` is how many values each row holds.
     StringGridModel(QStringList headers, int valueCount, QObject *parent = nullptr);
+
+    // A shown column whose text is made from the stored row whenever it is needed (a running
+    // number, a date shown a day later): only what is looked at is converted, so a 100,000-row
+    // list fills as fast as a plain one. Such a column cannot be edited.
+    using ColumnText = std::function<QString(const RowSet &rows, int row)>;
+    void setColumnText(int column, ColumnText text);
+    // Cells hold markup (CellMarkup.h): shown formatted, copied, filtered and sorted as plain text.
+    void setRichText(bool rich);
+    bool richText() const { return m_rich; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -35,6 +48,8 @@ public:
     // Values of visible rows, counted from 0; an index past the end reads as empty.
     QString value(int visibleRow, int column) const;
     void setValue(int visibleRow, int column, const QString &text);
+    // The value as the user reads it: without markup in a grid of formatted cells.
+    QString shownText(int visibleRow, int column) const;
 
     // The row, among all rows and wherever it shows, whose `column` holds exactly `text`; -1 when
     // none does. Write-backs find their row this way: a sort or a narrow-down moves rows.
@@ -69,12 +84,16 @@ private:
         }
     };
 
+    QString storedValue(int row, int column) const;
+    QString storedText(int row, int column) const;
     const FoldedColumn &folded(int column);
     void rebuildVisible();
     void forgetFolded(int column = -1);
 
     QStringList m_headers;
     RowSet m_rows;
+    std::vector<ColumnText> m_columnTexts; // by shown column; empty: the stored value
+    bool m_rich = false;
     const std::vector<int> &visible() const { return m_filtered ? m_visible : m_order; }
 
     std::vector<int> m_order; // every row, in sort order

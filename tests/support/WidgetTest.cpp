@@ -3,6 +3,7 @@
 #include "net/ConnectionKind.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,17 +31,21 @@ QStringList WidgetTest::messageTexts() const
     return texts;
 }
 
-void answerNextModal(std::function<void(QWidget *modal)> answer)
+void answerNextModal(
+    std::function<void(QWidget *modal)> answer, std::function<bool(QWidget *modal)> ready)
 {
     // Polls until the modal is up: exec() starts its own event loop, where this timer fires.
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    QObject::connect(timer, &QTimer::timeout,
+        [timer, deadline, answer = std::move(answer), ready = std::move(ready)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || (ready && !ready(modal) && !deadline.hasExpired()))
+                return;
             timer->stop();
             timer->deleteLater();
             answer(modal);
-        }
-    });
+        });
     timer->start();
 }

@@ -28,5 +28,8 @@ protected:
     QStringList messageTexts() const;
 };
 
-// Runs `answer` on the modal window that `open` is about to show, as soon as it is up.
-void answerNextModal(std::function<void(QWidget *modal)> answer);
+// Runs `answer` on the modal window that is about to be shown, as soon as it is up and `ready`
+// (if given) says so; after ten seconds it answers anyway, so a test fails instead of hanging.
+// The wait never blocks: a window that loads its data in a request of its own finishes it first.
+void answerNextModal(
+    std::function<void(QWidget *modal)> answer, std::function<bool(QWidget *modal)> ready = {});

@@ -177,3 +177,69 @@ TEST(Placement, RoundsHalvesToEvenAndPlacesOverTheContent)
     EXPECT_EQ(ui::placeOver(content, QSize(900, 200)), QPoint(-44, 200))
         << "wider: (nLb + nLeft - w) / 2";
 }
+
+TEST_F(GridTest, ColumnsMadeFromTheRowAreShownSortedAndFilteredByTheirText)
+{
+    model.setColumnText(2, [](const RowSet &rows, int row) {
+        return QString::number(row + 1) + "-" + rows.cell(row, 2);
+    });
+    EXPECT_EQ(column(2), (QStringList { "1-x", "2-y", "3-z", "4-w" }));
+    model.sortBy(2, Qt::DescendingOrder);
+    EXPECT_EQ(column(0), (QStringList { "P4", "P2", "P1", "P3" }));
+    EXPECT_EQ(model.value(0, 2), "4-w") << "the made text travels with its row";
+    model.narrowDown(2, "3-");
+    EXPECT_EQ(column(0), QStringList { "P2" });
+    model.setValue(0, 2, "edited");
+    EXPECT_EQ(model.value(0, 2), "3-z") << "a made column is not edited";
+    EXPECT_EQ(model.rows().cell(1, 2), "y");
+}
+
+TEST(GridMarkup, FormattedCellsReadAsTheirPlainText)
+{
+    StringGridModel model({ "No.", "Nama", "Jumlah" }, 3);
+    RowSet rows(3);
+    rows.appendRow({ "1", "<FONT size=\"10\"><B>P&lt;1&gt;</B></FONT><BR><I>Ani &amp; Co</I>",
+        "<P align=\"right\"><B>1.234</B></P>" });
+    rows.appendRow({ "2", "<B>b</B>", "<B>9</B>" });
+    model.setRows(std::move(rows));
+    model.setRichText(true);
+    EXPECT_EQ(model.shownText(0, 1), "P<1> Ani & Co");
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), "1.234");
+    EXPECT_EQ(model.data(model.index(1, 1), StringGridModel::MarkupRole).toString(), "<B>b</B>");
+    model.narrowDown(1, "font");
+    EXPECT_EQ(model.rowCount(), 0) << "markup is not searched";
+    model.narrowDown(1, "&");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.value(0, 0), "1");
+}
+
+TEST(GridSort, DigitsCompareAsNumbersAndEverythingElseAsText)
+{
+    struct Case
+    {
+        QStringList values;
+        QStringList ascending;
+    };
+    const Case cases[] = {
+        { { "10", "9", "100", "1" }, { "1", "9", "10", "100" } },
+        { { "No. 10", "No. 2", "No. 1a", "No. 1" }, { "No. 1", "No. 1a", "No. 2", "No. 10" } },
+        { { "P0010", "P0002", "P0100" }, { "P0002", "P0010", "P0100" } },
+        { { "2024-10-01", "2024-09-30", "2023-12-31" },
+            { "2023-12-31", "2024-09-30", "2024-10-01" } },
+        { { "b", "a10", "a9", "a" }, { "a", "a9", "a10", "b" } },
+        { { "x1y2", "x1y10", "x01y1" }, { "x1y2", "x1y10", "x01y1" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.values.join(",").toStdString());
+        StringGridModel model({ "v" }, 1);
+        RowSet rows(1);
+        for (const QString &v : c.values)
+            rows.appendRow(QStringList { v });
+        model.setRows(std::move(rows));
+        model.sortBy(0, Qt::AscendingOrder);
+        QStringList sorted;
+        for (int r = 0; r < model.rowCount(); ++r)
+            sorted << model.value(r, 0);
+        EXPECT_EQ(sorted, c.ascending);
+    }
+}

@@ -296,3 +296,76 @@ TEST(ReplyReader, AnyDepthOfNestingEndsInAJsonErrorOrReadsWhole)
     EXPECT_EQ(closed.table(0).cell(0, 2), QString::fromLatin1(deep));
     EXPECT_EQ(closed.member("Pesan"), QString::fromLatin1(deep));
 }
+
+TEST(HeldVouchersReply, DatesAreCheckedButKeptAsSentAndANullDateIsNone)
+{
+    struct Case
+    {
+        const char *json;
+        QStringList paid; // "date|id" per row
+        bool hasFree, hasPaid;
+        const char *error; // class name, or empty
+    };
+    const Case cases[] = {
+        { R"({"DataF":[],"DataV":[{"Tanggal":"2016-10-10","VoucherID":"V1"},
+              {"VoucherID":"V2","Tanggal":"2016-10-10 14:30:00"}]})",
+            { "2016-10-10|V1", "2016-10-10 14:30:00|V2" }, true, true, "" },
+        { R"({"DataV":[{"Tanggal":null,"VoucherID":"V1"},{"Tanggal":"2016-01-02","VoucherID":"V3"}]})",
+            { "|V1", "2016-01-02|V3" }, false, true, "" },
+        // The text "null" is not a JSON null: it is a date that does not convert.
+        { R"({"DataV":[{"Tanggal":"2016-01-02","VoucherID":"V1"},{"Tanggal":"null","VoucherID":"V2"}]})",
+            { "2016-01-02|V1", "null|" }, false, true, "DateError" },
+        { R"({"DataV":[{"Tanggal":"2016-01-02","VoucherID":"V1"},{"Tanggal":"10/10/2016","VoucherID":"V2"},
+              {"Tanggal":"2016-01-03","VoucherID":"V3"}]})",
+            { "2016-01-02|V1", "10/10/2016|" }, false, true, "DateError" },
+        { R"({"DataV":[{"Tanggal":"","VoucherID":"V1"}]})", { "|" }, false, true, "DateError" },
+        { R"({"DataV":[{"Tanggal":20161010}]})", { "20161010|" }, false, true, "DateError" },
+        { R"({"DataV":[{"tanggal":"x","VoucherID":"V1"}]})", { "|V1" }, false, true, "" },
+        { R"({"DataF":[{"Tanggal":"2016-01-02"}]})", {}, true, false, "" },
+        { R"({"DataV":{}})", {}, false, false, "ReplyError" },
+        { R"({"DataV":[1]})", {}, false, true, "ReplyError" },
+        { "not json", {}, false, false, "JsonError" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const api::HeldVouchers held = api::readVouchersHeld(QByteArray(c.json));
+        QStringList paid;
+        for (int r = 0; r < held.paid.rowCount(); ++r)
+            paid << held.paid.cell(r, api::held::Tanggal) + "|"
+                    + held.paid.cell(r, api::held::VoucherID);
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(held.hasFree, c.hasFree);
+        EXPECT_EQ(held.hasPaid, c.hasPaid);
+        EXPECT_EQ(held.error ? held.error->className() : QString(), c.error);
+    }
+}
+
+TEST(VoucherTransactionsReply, TheUnusedArraysMustStillBeArraysOfObjects)
+{
+    struct Case
+    {
+        const char *json;
+        int rows;
+        const char *error;
+    };
+    const Case cases[] = {
+        { R"({"DtPro":[{"KodeID":"P1","x":{"y":[1]}}],"DtVoucher":[{"totalV":1}],
+              "data":[{"Tanggal":"2024-03-31","Dispos":"Sekolah","Jumlah":5,"JmlFree":1,"ProID":"P1"}]})",
+            1, "" },
+        { R"({"data":[]})", 0, "" },
+        { R"({"DtPro":[]})", 0, "" },
+        { R"({"DtPro":{},"data":[{"Tanggal":"2024-03-31"}]})", 0, "ReplyError" },
+        { R"({"DtVoucher":[1],"data":[{"Tanggal":"2024-03-31"}]})", 0, "ReplyError" },
+        { R"({"data":[{"Tanggal":"2024-03-31"},"x",{"Tanggal":"2024-03-30"}]})", 1, "ReplyError" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const api::ListResult list = api::readVoucherTransactions(QByteArray(c.json));
+        EXPECT_EQ(list.rows.rowCount(), c.rows);
+        EXPECT_EQ(list.error ? list.error->className() : QString(), c.error);
+    }
+    const api::ListResult one = api::readVoucherTransactions(QByteArray(
+        R"({"data":[{"ProID":"P1","JmlFree":1,"Jumlah":5,"Dispos":"Sekolah","Ket":"x","Tanggal":"2024-03-31"}]})"));
+    ASSERT_EQ(one.rows.rowCount(), 1);
+    EXPECT_EQ(row(one.rows, 0), (QStringList { "2024-03-31", "Sekolah", "5", "1", "P1" }));
+}

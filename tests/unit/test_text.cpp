@@ -102,3 +102,30 @@ TEST(WireDates, TransferDatesShowTheDayAfterTheServerDate)
     }
     EXPECT_THROW(transferDate(u"31-12-2024"), DateError);
 }
+
+TEST(WireDates, PlainDatesAreReadDigitByDigitFromBytesAndText)
+{
+    const struct
+    {
+        const char *text;
+        QDate date; // invalid: not a plain date
+    } cases[] = {
+        { "2016-10-10", QDate(2016, 10, 10) },
+        { "2024-02-29", QDate(2024, 2, 29) },
+        { "0999-01-01", QDate(999, 1, 1) },
+        { "2023-02-29", {} },
+        { "2016-13-01", {} },
+        { "2016-10-10 14:30", {} },
+        { "2016-1-10", {} },
+        { "2016/10/10", {} },
+        { "2016-1O-10", {} },
+        { "", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plainWireDate(QByteArrayView(c.text)), c.date);
+        EXPECT_EQ(plainWireDate(QString::fromLatin1(c.text)), c.date);
+    }
+    EXPECT_EQ(plainWireDate(QStringView(u"2016-10-1\u0661")), QDate()) << "ASCII digits only";
+    EXPECT_EQ(transferDate(QDate(2024, 12, 31)), QDate(2025, 1, 1));
+}

@@ -4,20 +4,25 @@
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
 #include "net/ConnectionKind.h"
+#include "pickers/TfSelTopTen.h"
 #include "reports/staging/Sqlite.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
 #include "ui/Windows.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -159,6 +164,20 @@ TEST_F(MainWindowTest, ClickingARowFillsTheEditPanelAndKeyboardMovesOnlyTheRow)
     QTest::keyClick(form->asgData, Qt::Key_Down);
     EXPECT_EQ(form->nRow, 3);
     EXPECT_EQ(form->EdKode->text(), "P02") << "the keyboard does not refill the edit panel";
+}
+
+TEST_F(MainWindowTest, ThePromoterListCopiesItsSelectedRowsAsColumns)
+{
+    logIn();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->asgData->viewport(), Qt::LeftButton, {},
+        form->asgData->visualRect(form->asgData->model()->index(1, 0)).center());
+    QTest::keyClick(form->asgData, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "header, one row, end of line";
+    EXPECT_EQ(lines[0], "Kode ID\tNama\tArea" + QString(10, '\t'));
+    EXPECT_EQ(lines[1], QString::fromUtf8("P02\tDédé Kabayan\tGarut\t\t\t\t\t32_\t\t\t0\t\tP"));
 }
 
 TEST_F(MainWindowTest, OddRowsFillTheEditPanelAsStored)
@@ -460,4 +479,138 @@ TEST_F(MainWindowTest, WindowsAreFoundByNameAndPlacedOverTheContentPanel)
     form->Buat_FORM(first, "fSaldo");
     EXPECT_EQ(first->pos().y(), contentTop.y()) << "a taller window starts at the top of the panel";
     delete first;
+}
+
+namespace {
+
+// The fake server's answers for every view window, for the promoter P01 of branch C01.
+void replyToTheViews(FakeServer &server)
+{
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const std::string month = first.toString("yyyy-MM-dd").toStdString() + "/"
+        + first.addDays(today.daysInMonth() - 1).toString("yyyy-MM-dd").toStdString();
+    server.reply("/api/voucherGet/getList/C01",
+        R"({"DataF":[],"DataV":[{"Tanggal":"2024-01-01","VoucherID":"VC1"}]})");
+    server.reply("/api/voucherGet/getList/P01",
+        R"({"DataF":[{"Tanggal":"2024-01-02","VoucherID":"FP1"}],"DataV":[{"Tanggal":"2024-01-03","VoucherID":"VP1"}]})");
+    server.reply("/api/userGet/updOtorPass/P01", R"({"Data":"KEY-P01"})");
+    server.reply("/api/voucherGet/voucCabang/Pro/P01/" + month + "/1",
+        R"({"DtPro":[],"DtVoucher":[],"data":[{"Tanggal":"2024-01-04","Dispos":"Sekolah","Jumlah":3,"JmlFree":1,"ProID":"P01"}]})");
+    server.reply("/api/server/MyTopTen/C01",
+        R"({"Pesan":"OK","dataPro":[{"KodeID":"P01","Nama":"Asep","Jml":12}],"dataCab":[{"KodeID":"C01","Nama":"Bandung","Jml":1234}]})");
+    server.reply("/api/server/MyTopCab/C01",
+        R"({"dataRes":[{"KodeID":"P01","Nama":"Asep","Jml":12,"Ke":2}]})");
+    server.reply("/api/userGet/updUserPass/demo/baru", R"({"Pesan":"OK"})");
+}
+
+template <typename W> W *child(QWidget *window, const char *name)
+{
+    return window->findChild<W *>(QString::fromLatin1(name));
+}
+
+int rowsOf(QWidget *window, const char *grid)
+{
+    return child<StringGrid>(window, grid)->dataRowCount();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EachViewOpensFromItsControlWithTheValuesItNeeds)
+{
+    replyToTheViews(server());
+    logIn();
+    form->EdKode->setText(" P01 ");
+    form->lblNama->setText("stale");
+    struct Case
+    {
+        const char *control;
+        const char *window;
+        std::function<bool(QWidget *)> loaded;
+        std::function<void(QWidget *)> check;
+        bool kept; // not destroyed when it closes
+    };
+    const Case cases[] = {
+        { "AdvGlassButton1", "fSaldo", [](QWidget *w) { return rowsOf(w, "ASGJml") == 1; },
+            [&](QWidget *w) {
+                EXPECT_EQ(child<QLabel>(w, "lblHost")->text(), form->lblHost->text());
+                EXPECT_EQ(child<QLabel>(w, "lblNama")->text(), "C01");
+                EXPECT_EQ(child<StringGrid>(w, "ASGJml")->cell(1, 1), "2024-01-02");
+            },
+            false },
+        { "AdvGlassButton3", "fSaldoPro", [](QWidget *w) { return rowsOf(w, "ASGFre") == 1; },
+            [](QWidget *w) {
+                EXPECT_EQ(child<QLabel>(w, "lblNama")->text(), "P01");
+                EXPECT_EQ(rowsOf(w, "ASGJml"), 1);
+            },
+            false },
+        { "AdvGlassButton4", "fUsPro",
+            [](QWidget *w) { return !child<QLineEdit>(w, "EdPass")->text().isEmpty(); },
+            [](QWidget *w) {
+                EXPECT_EQ(child<QLineEdit>(w, "EdPass")->text(), "KEY-P01");
+                EXPECT_EQ(child<QLineEdit>(w, "EdKode")->text(), " P01 ");
+                EXPECT_EQ(child<QLineEdit>(w, "EdNama")->text(), "Asep Sunandar");
+                EXPECT_EQ(child<QLineEdit>(w, "EdPemilik")->text(), "Asep");
+                EXPECT_EQ(child<QLineEdit>(w, "EdArea")->text(), "Bandung");
+            },
+            false },
+        { "AdvGlassButton9", "fTranVoucher", [](QWidget *w) { return rowsOf(w, "AsgDetail") == 1; },
+            [](QWidget *w) { EXPECT_EQ(child<QLabel>(w, "lblPer")->text(), " P01 "); }, false },
+        { "btnTopTen", "fSelTopTen", [](QWidget *w) { return rowsOf(w, "asgDtCabPro") == 1; },
+            [](QWidget *w) {
+                EXPECT_EQ(child<QLabel>(w, "lblCapPro")->text(), "Top Ten Promotor (C01)");
+                EXPECT_EQ(rowsOf(w, "asgData"), 1);
+                EXPECT_EQ(rowsOf(w, "asgDtPro"), 1);
+            },
+            false },
+        { "changePasswordAction", "fUpdLogin", [](QWidget *) { return true; },
+            [](QWidget *w) {
+                EXPECT_EQ(child<QLineEdit>(w, "EdUser")->text(), "demo");
+                child<QLineEdit>(w, "EdPass")->setText("baru");
+                child<QPushButton>(w, "cmdOK")->click();
+            },
+            true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        bool answered = false;
+        answerNextModal(
+            [&](QWidget *modal) {
+                answered = true;
+                EXPECT_EQ(modal->objectName(), c.window);
+                EXPECT_TRUE(c.loaded(modal));
+                c.check(modal);
+                modal->close();
+            },
+            c.loaded);
+        if (auto *button = form->findChild<QAbstractButton *>(c.control))
+            button->click();
+        else
+            form->findChild<QAction *>(c.control)->trigger();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(ui::findWindow(c.window) != nullptr, c.kept);
+    }
+    EXPECT_EQ(messageTexts(), QStringList { "Password Sudah Di-Update......!" });
+    EXPECT_EQ(dtModul().pm_Pass, "baru");
+    EXPECT_EQ(form->lblNama->text(), "Demo Cabang") << "the header shows the session's name";
+}
+
+TEST_F(MainWindowTest, TheTopTenWindowMadeAtStartIsUsedOnceAndMadeAfreshAfterwards)
+{
+    replyToTheViews(server());
+    logIn();
+    QPointer<QWidget> atStart = new TfSelTopTen(form.get());
+    QPointer<QWidget> opened[2];
+    for (QPointer<QWidget> &window : opened) {
+        answerNextModal(
+            [&](QWidget *modal) {
+                window = modal;
+                QTest::keyClick(modal, Qt::Key_Return);
+            },
+            [](QWidget *modal) { return rowsOf(modal, "asgDtCabPro") == 1; });
+        form->btnTopTen->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << "destroyed on close";
+    }
+    EXPECT_TRUE(atStart.isNull()) << "the first opening showed the window made at start";
+    EXPECT_EQ(ui::findWindow("fSelTopTen"), nullptr);
 }

@@ -26,6 +26,7 @@ struct Branch
     std::string kode;
     std::string nama;
     std::string pemilik;
+    int archivedTests = 0; // tests taken before the sample history, counted in the rankings
 };
 
 struct Promoter
@@ -46,6 +47,8 @@ struct Promoter
     std::string kelamin; // "L" or "P"
     std::string tglLahir; // "yyyy-mm-dd" or empty
     std::string key;
+    int archivedTests = 0; // tests taken before the sample history, counted in the rankings
+    int archivedFree = 0; // how many of those were free
 };
 
 // A promoter record's members in reply order; the editable ones may change through a promoter edit.

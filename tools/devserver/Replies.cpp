@@ -128,16 +128,18 @@ std::vector<Rank> topTen(std::vector<Rank> ranks)
     return ranks;
 }
 
-// Rankings count every test ever taken; "Ke" is how many of them were free.
+// Rankings count every test ever taken, the archived ones too; "Ke" is how many of them were free.
 std::vector<Rank> promoterRanks(const DevState &state, std::string_view branch = {})
 {
     const auto tallies = testsPerPromoter(state, { "0000-01-01", "9999-12-31" });
     std::vector<Rank> ranks;
     for (const auto &promoter : state.promoters) {
-        const auto tally = tallies.find(promoter.kodeId);
-        if (tally != tallies.end() && (branch.empty() || promoter.branch == branch))
-            ranks.push_back({ promoter.kodeId, promoter.nama,
-                tally->second.paid + tally->second.free, tally->second.free });
+        if (!branch.empty() && promoter.branch != branch)
+            continue;
+        const auto found = tallies.find(promoter.kodeId);
+        const Tally tally = found == tallies.end() ? Tally {} : found->second;
+        ranks.push_back({ promoter.kodeId, promoter.nama,
+            promoter.archivedTests + tally.paid + tally.free, promoter.archivedFree + tally.free });
     }
     return topTen(std::move(ranks));
 }
@@ -147,7 +149,7 @@ std::vector<Rank> branchRanks(const DevState &state)
     std::vector<Rank> ranks;
     for (const auto &branch : state.branches) {
         const auto tests = std::ranges::count(state.tests, branch.kode, &TestResult::cabId);
-        ranks.push_back({ branch.kode, branch.nama, int(tests) });
+        ranks.push_back({ branch.kode, branch.nama, branch.archivedTests + int(tests) });
     }
     return topTen(std::move(ranks));
 }

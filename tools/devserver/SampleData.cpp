@@ -83,6 +83,12 @@ constexpr BranchSeed otherBranches[] = {
     { "C02", "Korvan Cabang Surabaya", "Lestari Wulandari", "35", 6 },
     { "C03", "Korvan Cabang Medan", "Togar Siregar", "12", 5 },
     { "C04", "Korvan Cabang Makassar", "Andi Rahman", "73", 4 },
+    { "C05", "Korvan Cabang Semarang", "Budi Santoso", "33", 3 },
+    { "C06", "Korvan Cabang Yogyakarta", "Ratna Kusumawati", "34", 3 },
+    { "C07", "Korvan Cabang Denpasar", "Made Wirawan", "51", 2 },
+    { "C08", "Korvan Cabang Padang", "Fitri Handayani", "13", 2 },
+    { "C09", "Korvan Cabang Balikpapan", "Eko Saputra", "64", 2 },
+    { "C10", "Korvan Cabang Serang", "Irfan Maulana", "36", 2 },
 };
 
 // Only this many promoters per branch get a voucher history, so a huge branch stays cheap.
@@ -191,7 +197,7 @@ private:
 
     void addBranch(const BranchSeed &seed)
     {
-        m_state.branches.push_back({ seed.kode, seed.nama, seed.pemilik });
+        m_state.branches.push_back({ seed.kode, seed.nama, seed.pemilik, 900 + int(below(4000)) });
         std::vector<const Region *> homeCities;
         for (const auto &city : m_state.cities)
             if (city.parent == seed.home)
@@ -236,6 +242,8 @@ private:
             p.tglLahir = day(-int(9000 + below(12000)));
         for (int i = 0; i < 6; ++i)
             p.key += keyLetters[below(std::size(keyLetters) - 1)];
+        p.archivedTests = 8 + int(below(70));
+        p.archivedFree = int(below(unsigned(p.archivedTests) / 4 + 1));
         return p;
     }
 
@@ -249,29 +257,52 @@ private:
         }
     }
 
-    // Two stock deliveries, transfers spread evenly over the months up to today, and tests on
+    // Days from the first of this month (or of last month) to today.
+    int daysSinceMonthStart(int monthsBack) const
+    {
+        const std::chrono::year_month_day today(m_today);
+        const auto month = today.year() / today.month() - std::chrono::months(monthsBack);
+        return int((m_today - std::chrono::sys_days(month / 1)).count());
+    }
+
+    // Two stock deliveries; transfers spread evenly over the months up to today and a few more to
+    // every promoter in this month and the last, in the order of their dates; and tests on
     // about half of the vouchers the promoters received, in the weeks after they received them.
     void runHistory(const std::string &branch, std::size_t first, std::size_t end)
     {
         const int promoters = int(end - first);
         const auto firstVoucher = m_state.vouchers.size();
         for (const int offset : { -historyDays, -historyDays / 2 }) {
-            deliver(branch, VoucherKind::Paid, 6 * promoters, offset);
-            deliver(branch, VoucherKind::Free, 2 * promoters, offset);
+            deliver(branch, VoucherKind::Paid, 12 * promoters, offset);
+            deliver(branch, VoucherKind::Free, 4 * promoters, offset);
         }
+        struct Planned
+        {
+            int offset;
+            std::size_t receiver;
+            bool recent;
+        };
+        std::vector<Planned> plan;
         // Every promoter receives vouchers at least once, in a shuffled order.
         std::vector<std::size_t> receivers(end - first);
         std::iota(receivers.begin(), receivers.end(), first);
         std::shuffle(receivers.begin(), receivers.end(), m_rng);
         for (int extra = 0; extra < promoters / 5; ++extra)
             receivers.push_back(first + below(end - first));
-        for (std::size_t k = 0; k < receivers.size(); ++k) {
-            const int offset =
-                -historyDays + 5 + int(k) * (historyDays - 5) / int(receivers.size());
-            const TransferOrder order { m_state.promoters[receivers[k]].kodeId,
-                std::to_string(1 + below(12)), std::to_string(below(4)), pick(dispositions),
-                pick(remarks) };
-            transferVouchers(m_state, branch, order, day(offset));
+        for (std::size_t k = 0; k < receivers.size(); ++k)
+            plan.push_back({ -historyDays + 5 + int(k) * (historyDays - 5) / int(receivers.size()),
+                receivers[k], false });
+        for (std::size_t p = first; p < end; ++p) {
+            for (const int monthsBack : { 0, 1, 1 })
+                plan.push_back(
+                    { -int(below(unsigned(daysSinceMonthStart(monthsBack)) + 1)), p, true });
+        }
+        std::ranges::stable_sort(plan, {}, &Planned::offset);
+        for (const Planned &step : plan) {
+            const TransferOrder order { m_state.promoters[step.receiver].kodeId,
+                std::to_string(1 + below(step.recent ? 5 : 12)),
+                std::to_string(below(step.recent ? 3 : 4)), pick(dispositions), pick(remarks) };
+            transferVouchers(m_state, branch, order, day(step.offset));
         }
         const auto todayText = day(0);
         for (auto i = firstVoucher; i < m_state.vouchers.size(); ++i) {

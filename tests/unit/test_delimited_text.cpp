@@ -1,0 +1,55 @@
+#include "ui/CellMarkup.h"
+#include "ui/DelimitedText.h"
+
+#include <gtest/gtest.h>
+
+TEST(DelimitedText, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt)
+{
+    struct Case
+    {
+        const char *field;
+        QChar separator;
+        const char *written;
+    };
+    const Case cases[] = {
+        { "Asep", u';', "Asep" },
+        { "", u';', "" },
+        { "a;b", u';', "\"a;b\"" },
+        { "a;b", u'\t', "a;b" },
+        { "a\tb", u'\t', "\"a\tb\"" },
+        { "a\tb", u';', "a\tb" },
+        { "Ujang \"Asep\"", u';', "\"Ujang \"\"Asep\"\"\"" },
+        { "two\nlines", u'\t', "\"two\nlines\"" },
+        { "cr\rhere", u';', "\"cr\rhere\"" },
+        { " spaces kept ", u';', " spaces kept " },
+        { "Dédé", u';', "Dédé" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ui::delimitedField(QString::fromUtf8(c.field), c.separator),
+            QString::fromUtf8(c.written));
+    }
+}
+
+TEST(DelimitedText, TablesStartWithTheHeaderLine)
+{
+    const QStringList values { "P1", "Dédé; \"D\"", "P2", "" };
+    const ui::TextTable table { { "Kode", "Nama" }, 2,
+        [&](int row, int column) { return values[row * 2 + column]; } };
+    EXPECT_EQ(ui::toTabSeparated(table),
+        QString::fromUtf8("Kode\tNama\nP1\t\"Dédé; \"\"D\"\"\"\nP2\t\n"));
+    EXPECT_EQ(ui::toCsv(table),
+        QByteArray("\xEF\xBB\xBF"
+                   "Kode;Nama\r\nP1;\"Dédé; \"\"D\"\"\"\r\nP2;\r\n"));
+    EXPECT_EQ(ui::toCsv({ { "Kode" }, 0, {} }), QByteArray("\xEF\xBB\xBFKode\r\n"));
+}
+
+TEST(CellMarkup, FontSizesArePointsAndPlainTextIsOneLine)
+{
+    EXPECT_EQ(ui::qtRichText("<FONT size=\"10\"><B>P1</B></FONT><BR><font size=6><I>A</I></font>"),
+        "<span style=\"font-size:10pt\"><B>P1</B></span><BR><span style=\"font-size:6pt\"><I>A</I>"
+        "</span>");
+    EXPECT_EQ(ui::plainTextOfMarkup("<B>P1</B><BR><I>&lt;b&gt; &amp; co</I>"), "P1 <b> & co");
+    EXPECT_EQ(ui::plainTextOfMarkup("<P align=\"center\"><B> (5) </B></P>"), "(5)");
+    EXPECT_EQ(ui::plainTextOfMarkup("12"), "12");
+}
