@@ -14,6 +14,8 @@ namespace {
 
 constexpr double Tolerance = 1e-6;
 constexpr double CharWidthMm = 2.0;
+// Texts whose tops are this close (in millimetres) share a line of text.
+constexpr double RowTolerance = 0.5;
 // How often a row-by-row export reports its progress.
 constexpr int ProgressStep = 1000;
 
@@ -279,26 +281,49 @@ void putText(QString &line, int column, int width, QString text, Qt::Alignment a
     line.replace(at, text.size(), text);
 }
 
-QString textLine(const PreparedReport &report, const Placement &placement, int page)
+// A placed band as lines of text: one per row of texts at the same height, one per horizontal
+// rule, top to bottom, so nothing is written over anything else.
+QStringList textLines(const PreparedReport &report, const Placement &placement, int page)
 {
-    QString line;
+    struct Line
+    {
+        double y;
+        bool rule;
+        QString text;
+    };
+    std::vector<Line> lines;
+    auto lineAt = [&](double y, bool rule) -> QString & {
+        for (Line &line : lines) {
+            if (line.rule == rule && std::abs(line.y - y) < RowTolerance)
+                return line.text;
+        }
+        lines.push_back({ y, rule, QString() });
+        return lines.back().text;
+    };
     for (const Item &item : report.bandOf(placement).items) {
         if (item.kind == Item::Kind::Line) {
             if (std::abs(item.y - item.y2) > Tolerance)
-                continue;
+                continue; // only horizontal rules have a text form
             const int from = int(std::lround(std::min(item.x, item.x2) / CharWidthMm));
             const int to = int(std::lround(std::max(item.x, item.x2) / CharWidthMm));
-            putText(line, from, to - from, QString(to - from, u'-'), Qt::AlignLeft);
+            putText(lineAt(item.y, true), from, to - from, QString(to - from, u'-'), Qt::AlignLeft);
             continue;
         }
         const QRectF box = report.itemBox(item, 0);
         const int column = int(std::lround(box.left() / CharWidthMm));
         const int width = int(std::floor(box.width() / CharWidthMm + Tolerance));
-        putText(line, column, width, report.itemText(item, placement, page), item.align);
+        putText(lineAt(item.y, false), column, width, report.itemText(item, placement, page),
+            item.align);
     }
-    while (!line.isEmpty() && line.back() == u' ')
-        line.chop(1);
-    return line;
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.y < b.y; });
+    QStringList texts;
+    for (Line &line : lines) {
+        while (!line.text.isEmpty() && line.text.back() == u' ')
+            line.text.chop(1);
+        texts << line.text;
+    }
+    return texts;
 }
 
 } // namespace
@@ -310,10 +335,12 @@ bool writeText(const PreparedReport &report, const QString &path, const KeepGoin
     for (int page = 0; page < report.pageCount(); ++page) {
         if (page > 0)
             file.write("\f\n");
+        QStringList lines;
         for (const Placement &placement : report.placements(page))
-            file.write(textLine(report, placement, page) + u'\n');
+            lines += textLines(report, placement, page);
         if (hasFooter)
-            file.write(textLine(report, { BandKind::PageFooter, -1 }, page) + u'\n');
+            lines += textLines(report, { BandKind::PageFooter, -1 }, page);
+        file.write(lines.join(u'\n') + u'\n');
         if (keepGoing && !keepGoing(page + 1, report.pageCount()))
             return false;
     }
