@@ -13,7 +13,7 @@ TfReport::TfReport(StagingConnection &connection, QObject *parent)
     : QObject(parent)
     , frxReport1(QString::fromLatin1(DatasetName))
     , qTrRep(connection)
-    , m_rows(qTrRep)
+    , m_rows(std::make_shared<StagingRows>(qTrRep))
 {
     setObjectName(QStringLiteral("fReport"));
     fReport = this;

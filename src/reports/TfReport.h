@@ -38,7 +38,7 @@ public:
     StagingQuery qTrRep;
 
 private:
-    StagingRows m_rows;
+    std::shared_ptr<StagingRows> m_rows;
 };
 
 extern TfReport *fReport;

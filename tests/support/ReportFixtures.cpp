@@ -17,12 +17,11 @@ QByteArray reportXml(const QString &bands, const QString &attributes)
 }
 
 std::shared_ptr<const report::PreparedReport> prepareReport(const QString &bands,
-    const report::RowSource &rows, const report::VariableCallback &variables,
-    const QString &attributes)
+    const TableRows &rows, const report::VariableCallback &variables, const QString &attributes)
 {
     return report::PreparedReport::prepare(
-        report::parseTemplate(reportXml(bands, attributes), QStringLiteral("test.fr3")), rows,
-        variables);
+        report::parseTemplate(reportXml(bands, attributes), QStringLiteral("test.fr3")),
+        std::make_shared<TableRows>(rows), variables);
 }
 
 QString templatesFolder()

@@ -36,9 +36,9 @@ private:
 // page without margins unless they say otherwise) around `bands`.
 QByteArray reportXml(const QString &bands, const QString &attributes = {});
 
-// Prepares `bands` over `rows`; `variables` may be empty.
+// Prepares `bands` over a copy of `rows`; `variables` may be empty.
 std::shared_ptr<const report::PreparedReport> prepareReport(const QString &bands,
-    const report::RowSource &rows, const report::VariableCallback &variables = {},
+    const TableRows &rows, const report::VariableCallback &variables = {},
     const QString &attributes = {});
 
 // The folder of the program's report templates in the source tree.

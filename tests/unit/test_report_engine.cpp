@@ -378,7 +378,7 @@ TEST(ReportTemplate, AFailedLoadNeverLeavesTheTemplateLoadedBefore)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
         }
         EXPECT_FALSE(engine.hasTemplate());
-        EXPECT_THROW(engine.prepare(rows), report::Error);
+        EXPECT_THROW(engine.prepare(std::make_shared<TableRows>(rows)), report::Error);
     }
 }
 

@@ -117,7 +117,7 @@ protected:
     QTemporaryDir m_dir;
     StagingConnection ConTemp;
     StagingQuery qTrRep { ConTemp };
-    StagingRows m_rows { qTrRep };
+    std::shared_ptr<StagingRows> m_rows = std::make_shared<StagingRows>(qTrRep);
 };
 
 // "N / M" at the end of a page's last line; pdftotext's layout may drop the blanks around "/".

@@ -26,10 +26,10 @@ template <typename F> void forEachToken(ReportTemplate &tpl, F &&visit)
 
 } // namespace
 
-std::shared_ptr<const PreparedReport> PreparedReport::prepare(
-    ReportTemplate reportTemplate, const RowSource &rows, const VariableCallback &variables)
+std::shared_ptr<const PreparedReport> PreparedReport::prepare(ReportTemplate reportTemplate,
+    std::shared_ptr<const RowSource> rows, const VariableCallback &variables)
 {
-    auto data = std::make_shared<Data>(std::move(reportTemplate), rows);
+    auto data = std::make_shared<Data>(std::move(reportTemplate), std::move(rows));
     resolveColumns(*data);
     resolveVariables(*data, variables);
     collectGroups(*data);
@@ -53,7 +53,7 @@ PreparedReport::PreparedReport(std::shared_ptr<const Data> data, const QPageLayo
 
 void PreparedReport::resolveColumns(Data &data)
 {
-    const QStringList names = data.rows.columnNames();
+    const QStringList names = data.rows->columnNames();
     auto column = [&](const QString &name, int line) {
         const int index = int(names.indexOf(name));
         if (index < 0)
@@ -112,7 +112,7 @@ void PreparedReport::resolveVariables(Data &data, const VariableCallback &callba
 
 void PreparedReport::collectGroups(Data &data)
 {
-    const RowSource &rows = data.rows;
+    const RowSource &rows = *data.rows;
     const int rowCount = rows.rowCount();
     if (data.groupColumn >= 0 && data.tpl.sortGroups) {
         data.order.resize(std::size_t(rowCount));
@@ -281,7 +281,7 @@ QVariant PreparedReport::tokenValue(const Token &token, const Placement &placeme
     case K::Sum:
         return d.totals[std::size_t(token.slot)];
     case K::GroupValue:
-        return d.rows.value(d.rowAt(group->first), d.groupColumn);
+        return d.rows->value(d.rowAt(group->first), d.groupColumn);
     case K::GroupCount:
         return group->count;
     case K::GroupSum:
@@ -296,7 +296,7 @@ QString PreparedReport::itemText(const Item &item, const Placement &placement, i
 {
     if (item.kind == Item::Kind::Field)
         return item.format.apply(
-            m_data->rows.value(rowOf(placement), item.columnIndex), m_data->locale);
+            m_data->rows->value(rowOf(placement), item.columnIndex), m_data->locale);
     if (item.tokens.size() == 1 && item.tokens[0].kind == Token::Kind::Literal)
         return item.tokens[0].text;
     QString text;
@@ -313,7 +313,7 @@ QString PreparedReport::itemDataText(const Item &item, const Placement &placemen
 {
     if (item.kind == Item::Kind::Field)
         return item.format.applyPlain(
-            m_data->rows.value(rowOf(placement), item.columnIndex), m_data->locale);
+            m_data->rows->value(rowOf(placement), item.columnIndex), m_data->locale);
     return itemText(item, placement, page);
 }
 

@@ -44,16 +44,17 @@ struct Hit
 class PreparedReport
 {
 public:
-    // Throws Error for a column the rows do not have.
-    static std::shared_ptr<const PreparedReport> prepare(
-        ReportTemplate reportTemplate, const RowSource &rows, const VariableCallback &variables);
+    // Throws Error for a column the rows do not have. The report keeps the rows as long as it
+    // lives; they must not change meanwhile.
+    static std::shared_ptr<const PreparedReport> prepare(ReportTemplate reportTemplate,
+        std::shared_ptr<const RowSource> rows, const VariableCallback &variables);
     // The same report on another page layout; totals and variables are kept.
     std::shared_ptr<const PreparedReport> withPageLayout(const QPageLayout &layout) const;
 
     const ReportTemplate &reportTemplate() const { return m_data->tpl; }
     const QPageLayout &pageLayout() const { return m_layout; }
     int pageCount() const { return int(m_pageStarts.size()); }
-    int rowCount() const { return m_data->rows.rowCount(); }
+    int rowCount() const { return m_data->rows->rowCount(); }
     std::span<const Placement> placements(int page) const;
     // Top of each placement of a page, in millimetres below the top margin.
     std::vector<double> placementTops(int page) const;
@@ -94,14 +95,14 @@ private:
     // What stays the same when the page layout changes.
     struct Data
     {
-        Data(ReportTemplate t, const RowSource &r)
+        Data(ReportTemplate t, std::shared_ptr<const RowSource> r)
             : tpl(std::move(t))
-            , rows(r)
+            , rows(std::move(r))
             , locale(tpl.locale)
         {
         }
         ReportTemplate tpl;
-        const RowSource &rows;
+        std::shared_ptr<const RowSource> rows;
         PrintLocale locale;
         std::vector<int> order; // row order when the groups are sorted; empty: as read
         int groupColumn = -1;

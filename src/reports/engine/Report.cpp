@@ -29,11 +29,11 @@ void Report::loadFromFile(const QString &path)
     m_template = std::move(loaded);
 }
 
-std::shared_ptr<const PreparedReport> Report::prepare(const RowSource &rows) const
+std::shared_ptr<const PreparedReport> Report::prepare(std::shared_ptr<const RowSource> rows) const
 {
     if (!m_template)
         throw Error(QStringLiteral("Belum ada template report yang dimuat."));
-    return PreparedReport::prepare(*m_template, rows, m_variables);
+    return PreparedReport::prepare(*m_template, std::move(rows), m_variables);
 }
 
 } // namespace report

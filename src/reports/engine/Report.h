@@ -29,7 +29,7 @@ public:
 
     // Lays the rows out in pages, asking the variable callback once per variable the template
     // uses. Throws Error without a template or for a column the rows do not have.
-    std::shared_ptr<const PreparedReport> prepare(const RowSource &rows) const;
+    std::shared_ptr<const PreparedReport> prepare(std::shared_ptr<const RowSource> rows) const;
 
 private:
     QString m_datasetName;

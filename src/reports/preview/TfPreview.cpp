@@ -13,13 +13,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -118,6 +118,9 @@ QWidget *TfPreview::buildToolBar()
     edPage->setToolTip(QStringLiteral("Nomor halaman; Enter untuk menuju"));
     edPage->setAlignment(Qt::AlignRight);
     edPage->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    // Digits only; a number beyond the pages goes to the nearest page.
+    edPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edPage));
     auto *of = new QLabel(QStringLiteral("/"), bar);
     lblPages = new QLabel(bar);
     lblPages->setObjectName(QStringLiteral("lblPages"));
@@ -177,6 +180,9 @@ void TfPreview::connectControls()
     ui::connectGuarded(
         btnLast, &QPushButton::clicked, this, [this] { showPage(m_report->pageCount() - 1); });
     ui::connectGuarded(edPage, &QLineEdit::returnPressed, this, [this] { goToTypedPage(); });
+    // Leaving the box without Enter shows the current page again.
+    ui::connectGuarded(edPage, &QLineEdit::editingFinished, this,
+        [this] { edPage->setText(QString::number(m_view->currentPage() + 1)); });
     ui::connectGuarded(
         cbZoom, &QComboBox::currentIndexChanged, this, [this] { applyZoomChoice(); });
     ui::connectGuarded(edFind, &QLineEdit::returnPressed, this, [this] { findNext(); });
@@ -225,7 +231,6 @@ void TfPreview::setReport(std::shared_ptr<const report::PreparedReport> report)
     m_report = std::move(report);
     const int pages = m_report->pageCount();
     lblPages->setText(QString::number(pages));
-    edPage->setValidator(new QIntValidator(1, pages, edPage));
     m_view->setReport(m_report);
     edPage->setText(QString::number(m_view->currentPage() + 1));
     emit m_view->currentPageChanged(m_view->currentPage());
