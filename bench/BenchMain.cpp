@@ -43,3 +43,14 @@ void printRatio(const std::map<std::string, double> &times, const std::string &w
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= %.2fx) %s\n", what.c_str(),
         baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
 }
+
+void printTime(const std::map<std::string, double> &times, const std::string &what, double targetMs)
+{
+    const auto found = times.find(what);
+    if (found == times.end())
+        return;
+    // Medians are kept in the unit the benchmark reports in; these report milliseconds.
+    const double ms = found->second;
+    std::printf("time  %-28s = %8.2f ms (target <= %.0f ms) %s\n", what.c_str(), ms, targetMs,
+        ms <= targetMs ? "ok" : "OVER");
+}

@@ -10,3 +10,6 @@
 std::map<std::string, double> runBenchmarks(int argc, char **argv);
 void printRatio(const std::map<std::string, double> &times, const std::string &what,
     const std::string &baseline, double target);
+// For goals in absolute time: the median in milliseconds against its target.
+void printTime(
+    const std::map<std::string, double> &times, const std::string &what, double targetMs);

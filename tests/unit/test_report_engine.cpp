@@ -5,6 +5,7 @@
 #include "reports/engine/ReportTemplate.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -442,4 +443,39 @@ TEST(ReportPainting, PageFooterIsNeverCoveredByABandTallerThanThePage)
     // Between the detail's cut at 90 mm and the footer's text only white shows.
     EXPECT_FALSE(inked(image, QRect(400, 905, 600, 90)));
     EXPECT_TRUE(inked(image, QRect(0, 905, 300, 90)));
+}
+
+TEST(ReportPainting, TextsMeasuredFromTheirCharactersMatchTheirLayout)
+{
+    // How the painter places right-aligned texts and where it cuts long ones rests on this.
+    const report::ReportTemplate tpl = report::parseTemplate(
+        reportXml(QStringLiteral(
+            "<detail height=\"5\"><text bold=\"true\" size=\"11\">x</text></detail>")),
+        QStringLiteral("test.fr3"));
+    const QString texts[] = { "Promotor Nomor 12345", "1,234,567.89", "Fitri Afandi",
+        QString::fromUtf8("Dédé Çimahi ÄÖÜ ß"), "WWWWiiii    ...." };
+    for (const QFont &font : tpl.fonts) {
+        for (int dpi : { 96, 300, 1200 }) {
+            const report::LatinAdvances latin = report::LatinAdvances::measure(font, dpi, dpi);
+            QImage device(1, 1, QImage::Format_RGB32);
+            device.setDotsPerMeterX(qRound(dpi / 0.0254));
+            device.setDotsPerMeterY(qRound(dpi / 0.0254));
+            const QFontMetricsF fm(font, &device);
+            for (const QString &text : texts) {
+                SCOPED_TRACE(text.toStdString() + " at " + std::to_string(dpi));
+                const auto width = latin.width(text);
+                ASSERT_TRUE(width);
+                const double laidOut = fm.horizontalAdvance(text);
+                EXPECT_NEAR(*width, laidOut, 0.5);
+                const auto [cut, cutWidth] = latin.elided(text, laidOut * 0.6);
+                EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+                EXPECT_LE(cutWidth, laidOut * 0.6);
+                EXPECT_LE(fm.horizontalAdvance(cut), laidOut * 0.6 + 0.5);
+            }
+        }
+    }
+    // Texts whose width is not the sum of their characters' are left to the text layout.
+    const report::LatinAdvances latin = report::LatinAdvances::measure(tpl.fonts[0], 96, 96);
+    for (const char *text : { "日本", "Efisiensi", "Waffle", "Aflah" })
+        EXPECT_FALSE(latin.width(QString::fromUtf8(text))) << text;
 }

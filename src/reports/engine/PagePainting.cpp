@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 namespace report {
@@ -14,10 +15,9 @@ namespace {
 // Cells are one line high: line breaks and tabs in the data print as blanks.
 QString singleLine(QString text)
 {
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = u' ';
-    }
+    const auto control = [](QChar c) { return c.unicode() < 0x20; };
+    if (std::any_of(text.cbegin(), text.cend(), control))
+        std::replace_if(text.begin(), text.end(), control, QChar(u' '));
     return text;
 }
 
@@ -30,6 +30,8 @@ public:
         , m_page(page)
         , m_fonts(report.reportTemplate().fonts)
         , m_metrics(m_fonts.size())
+        , m_advances(report.latinAdvances(
+              painter.device()->logicalDpiX(), painter.device()->logicalDpiY()))
     {
         const QPaintDevice *device = painter.device();
         m_scaleX = device->logicalDpiX() / 25.4;
@@ -94,10 +96,18 @@ private:
             return;
         const QRectF box = toDevice(m_report.itemBox(item, top));
         const QFontMetricsF &fm = metrics(item.font);
-        double advance = fm.horizontalAdvance(text);
-        if (advance > box.width()) {
-            text = fm.elidedText(text, Qt::ElideRight, box.width());
+        double advance = 0;
+        const LatinAdvances &latin = m_advances[std::size_t(item.font)];
+        if (const auto width = latin.width(text)) {
+            advance = *width;
+            if (advance > box.width())
+                std::tie(text, advance) = latin.elided(text, box.width());
+        } else {
             advance = fm.horizontalAdvance(text);
+            if (advance > box.width()) {
+                text = fm.elidedText(text, Qt::ElideRight, box.width());
+                advance = fm.horizontalAdvance(text);
+            }
         }
         double x = box.left();
         if (item.align & Qt::AlignRight)
@@ -133,12 +143,25 @@ private:
     int m_page;
     const std::vector<QFont> &m_fonts;
     std::vector<std::optional<QFontMetricsF>> m_metrics;
+    const std::vector<LatinAdvances> &m_advances;
     double m_scaleX = 1, m_scaleY = 1, m_left = 0, m_top = 0;
     int m_font = -1;
     QColor m_penColour;
 };
 
 } // namespace
+
+const std::vector<LatinAdvances> &PreparedReport::latinAdvances(int dpiX, int dpiY) const
+{
+    const std::lock_guard lock(m_data->measuring);
+    std::vector<LatinAdvances> &advances = m_data->advances[{ dpiX, dpiY }];
+    if (advances.empty()) {
+        for (const QFont &font : m_data->tpl.fonts)
+            advances.push_back(LatinAdvances::measure(font, dpiX, dpiY));
+    }
+    // Entries of a map stay where they are while others are added.
+    return advances;
+}
 
 void PreparedReport::paintPage(QPainter &painter, int page) const
 {

@@ -2,6 +2,8 @@
 
 #include "reports/engine/ReportError.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
@@ -110,41 +112,105 @@ void PreparedReport::resolveVariables(Data &data, const VariableCallback &callba
     }
 }
 
-void PreparedReport::collectGroups(Data &data)
+// Rows are put in the order of their group's value: each distinct value is ranked once, then
+// the rows are placed by rank, keeping their order within a group, and each value is a group.
+// This is linear in the rows, where sorting the rows by their texts would not be.
+void PreparedReport::sortGroups(Data &data)
 {
     const RowSource &rows = *data.rows;
-    const int rowCount = rows.rowCount();
-    if (data.groupColumn >= 0 && data.tpl.sortGroups) {
-        data.order.resize(std::size_t(rowCount));
-        std::iota(data.order.begin(), data.order.end(), 0);
-        const int c = data.groupColumn;
-        std::stable_sort(data.order.begin(), data.order.end(),
-            [&](int a, int b) { return rows.value(a, c) < rows.value(b, c); });
+    const std::size_t rowCount = std::size_t(rows.rowCount());
+    QHash<QStringView, std::size_t> ids;
+    std::vector<QStringView> values;
+    std::vector<std::size_t> idOfRow(rowCount);
+    // Reports group on few values, and neighbouring rows often share theirs: the last value and
+    // the first few are tried before the hash, which costs more than comparing a few texts.
+    constexpr std::size_t Scanned = 8;
+    std::size_t last = 0;
+    auto idOf = [&](QStringView value) {
+        if (!values.empty() && values[last] == value)
+            return last;
+        const auto scanned = values.begin() + std::ptrdiff_t(std::min(values.size(), Scanned));
+        if (const auto found = std::find(values.begin(), scanned, value); found != scanned)
+            return std::size_t(found - values.begin());
+        auto id = ids.constFind(value);
+        if (id == ids.constEnd()) {
+            id = ids.insert(value, values.size());
+            values.push_back(value);
+        }
+        return *id;
+    };
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        last = idOf(rows.value(int(row), data.groupColumn));
+        idOfRow[row] = last;
     }
+    std::vector<std::size_t> byValue(values.size());
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::sort(byValue.begin(), byValue.end(),
+        [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::vector<std::size_t> rank(values.size());
+    for (std::size_t r = 0; r < byValue.size(); ++r)
+        rank[byValue[r]] = r;
+    // Counting sort: next[r] is where the next row of rank r goes.
+    std::vector<int> next(values.size() + 1, 0);
+    for (std::size_t id : idOfRow)
+        ++next[rank[id] + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    for (std::size_t r = 0; r < values.size(); ++r)
+        data.groups.push_back({ next[r], next[r + 1] - next[r] });
+    data.order.resize(rowCount);
+    for (std::size_t row = 0; row < rowCount; ++row)
+        data.order[std::size_t(next[rank[idOfRow[row]]]++)] = int(row);
+}
 
-    const std::size_t sums = data.sumColumns.size();
-    data.totals.assign(sums, 0.0);
-    Group *group = nullptr;
-    for (int position = 0; position < rowCount; ++position) {
-        const int row = data.rowAt(position);
-        const bool breaks = data.groupColumn >= 0
-            && (!group
-                || rows.value(row, data.groupColumn)
-                    != rows.value(data.rowAt(group->first), data.groupColumn));
-        if (breaks) {
-            data.groups.push_back({ position, 0, std::vector<double>(sums, 0.0) });
-            group = &data.groups.back();
-        }
-        if (group)
-            ++group->count;
-        for (std::size_t s = 0; s < sums; ++s) {
-            // Texts that are not numbers (NULL among them) add nothing, as in SQL's SUM.
-            const double value = rows.value(row, data.sumColumns[s]).toDouble();
-            data.totals[s] += value;
-            if (group)
-                group->sums[s] += value;
-        }
+void PreparedReport::collectGroups(Data &data)
+{
+    if (data.groupColumn < 0)
+        return;
+    if (data.tpl.sortGroups) {
+        sortGroups(data);
+        return;
     }
+    const RowSource &rows = *data.rows;
+    const QString *previous = nullptr;
+    for (int position = 0; position < rows.rowCount(); ++position) {
+        const QString &value = rows.value(data.rowAt(position), data.groupColumn);
+        if (!previous || value != *previous)
+            data.groups.push_back({ position, 0 });
+        ++data.groups.back().count;
+        previous = &value;
+    }
+}
+
+const PreparedReport::Sums &PreparedReport::Data::sum() const
+{
+    std::call_once(summed, [this] {
+        const std::size_t columns = sumColumns.size();
+        sums.total.assign(columns, 0.0);
+        if (columns == 0)
+            return;
+        sums.perGroup.assign(groups.size() * columns, 0.0);
+        auto add = [&](int position, double *groupSums) {
+            const int row = rowAt(position);
+            for (std::size_t s = 0; s < columns; ++s) {
+                // Texts that are not numbers (NULL among them) add nothing, as in SQL's SUM.
+                const double value = parseNumber(rows->value(row, sumColumns[s])).value_or(0.0);
+                sums.total[s] += value;
+                if (groupSums)
+                    groupSums[s] += value;
+            }
+        };
+        if (groups.empty()) {
+            for (int position = 0; position < rows->rowCount(); ++position)
+                add(position, nullptr);
+            return;
+        }
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            for (int position = groups[g].first; position < groups[g].first + groups[g].count;
+                 ++position)
+                add(position, &sums.perGroup[g * columns]);
+        }
+    });
+    return sums;
 }
 
 double PreparedReport::contentWidth() const
@@ -202,6 +268,7 @@ void PreparedReport::paginate()
         pageHasBody = true;
     };
 
+    m_placements.reserve(std::size_t(rowCount()) + 2 * m_data->groups.size() + 16);
     startPage();
     const bool hasDetail = tpl.band(BandKind::Detail) != nullptr;
     const double detailHeight = height(BandKind::Detail);
@@ -279,13 +346,14 @@ QVariant PreparedReport::tokenValue(const Token &token, const Placement &placeme
     case K::RowNumber:
         return placement.index + 1;
     case K::Sum:
-        return d.totals[std::size_t(token.slot)];
+        return d.sum().total[std::size_t(token.slot)];
     case K::GroupValue:
         return d.rows->value(d.rowAt(group->first), d.groupColumn);
     case K::GroupCount:
         return group->count;
     case K::GroupSum:
-        return group->sums[std::size_t(token.slot)];
+        return d.sum()
+            .perGroup[std::size_t(placement.index) * d.sumColumns.size() + std::size_t(token.slot)];
     case K::Variable:
         return d.variables[std::size_t(token.slot)];
     }

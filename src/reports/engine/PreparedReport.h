@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/LatinAdvances.h"
 #include "reports/engine/ReportTemplate.h"
 #include "reports/engine/RowSource.h"
 
@@ -8,7 +9,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -85,12 +88,21 @@ public:
     double contentWidth() const;
     double contentHeight() const;
 
+    // The Latin-1 advances of each of the template's fonts at a resolution, measured on first
+    // use. Safe from any thread.
+    const std::vector<LatinAdvances> &latinAdvances(int dpiX, int dpiY) const;
+
 private:
     struct Group
     {
         int first; // position in row order
         int count;
-        std::vector<double> sums; // one per summed column
+    };
+    // The sums the texts print: over all rows and per group, one per summed column.
+    struct Sums
+    {
+        std::vector<double> total;
+        std::vector<double> perGroup; // group by group
     };
     // What stays the same when the page layout changes.
     struct Data
@@ -107,16 +119,23 @@ private:
         std::vector<int> order; // row order when the groups are sorted; empty: as read
         int groupColumn = -1;
         std::vector<int> sumColumns;
-        std::vector<double> totals; // one per summed column
         std::vector<Group> groups;
         std::vector<QVariant> variables;
+        // Summed on first use, since the first page rarely needs them: a report of any size
+        // shows its first page as fast as a small one.
+        mutable std::once_flag summed;
+        mutable Sums sums;
+        mutable std::mutex measuring;
+        mutable std::map<std::pair<int, int>, std::vector<LatinAdvances>> advances;
 
         int rowAt(int position) const { return order.empty() ? position : order[position]; }
+        const Sums &sum() const;
     };
 
     PreparedReport(std::shared_ptr<const Data> data, const QPageLayout &layout);
     static void resolveColumns(Data &data);
     static void resolveVariables(Data &data, const VariableCallback &callback);
+    static void sortGroups(Data &data);
     static void collectGroups(Data &data);
     void paginate();
     // The item after `at` in reading order; nullopt past the last one.

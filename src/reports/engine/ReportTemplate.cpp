@@ -156,6 +156,9 @@ private:
         // Unhinted glyphs scale alike on screen, paper and PDF, so text cut to fit on one
         // device is cut the same on the others.
         f.setHintingPreference(QFont::PreferNoHinting);
+        // Without kerning a text is as wide as its characters, which the painter adds up
+        // instead of laying out every cell twice.
+        f.setKerning(false);
         for (std::size_t i = 0; i < m_result.fonts.size(); ++i) {
             if (m_result.fonts[i] == f)
                 return int(i);

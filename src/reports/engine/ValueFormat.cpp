@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <charconv>
 #include <cmath>
 
 namespace report {
@@ -71,9 +72,8 @@ QString ValueFormat::apply(const QString &text, const PrintLocale &locale) const
     case Kind::Plain:
         return text;
     case Kind::Number: {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        return ok ? apply(number, locale) : text;
+        const auto number = parseNumber(text);
+        return number ? apply(*number, locale) : text;
     }
     case Kind::Date: {
         const QDateTime dateTime = isoDateTime(text);
@@ -111,9 +111,33 @@ QString ValueFormat::applyPlain(const QString &text, const PrintLocale &locale) 
 {
     if (m_kind != Kind::Number)
         return apply(text, locale);
+    const auto number = parseNumber(text);
+    return number ? QString::number(*number, 'f', m_decimals) : text;
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    // Sums read every row, so the usual short plain digits take a path without allocations.
+    char digits[32];
+    if (text.size() > 0 && text.size() < qsizetype(sizeof digits)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < text.size() && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            plain = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' || c == u'E'
+                || c == u'+';
+            digits[i] = char(c);
+        }
+        if (plain) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
+            if (error == std::errc() && end == digits + text.size())
+                return value;
+            return std::nullopt;
+        }
+    }
     bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok ? QString::number(number, 'f', m_decimals) : text;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 QString plainNumber(double number)

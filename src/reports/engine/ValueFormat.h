@@ -57,4 +57,8 @@ private:
 // Prints a number without a format: whole numbers without decimals, others in their shortest form.
 QString plainNumber(double number);
 
+// A number text as the dataset holds it ("1234", "-2.5", "1e3"; blanks around it allowed);
+// nullopt for anything else, the empty text included.
+std::optional<double> parseNumber(QStringView text);
+
 } // namespace report
