@@ -132,18 +132,35 @@ TEST(ReportPaging, BandsFillPagesByTheirHeights)
 
 TEST(ReportPaging, SortedGroupsKeepTheRowsOrderWithinAGroup)
 {
-    TableRows rows({ "K", "Jumlah" }, { { "B", "1" }, { "A", "2" }, { "B", "3" }, { "A", "4" } });
-    const auto report = prepareReport(QStringLiteral(R"(
-        <groupHeader column="K" sort="true" height="5"/>
-        <detail height="5"><field column="Jumlah"/></detail>)"),
-        rows);
-    EXPECT_EQ(layoutOf(*report), QStringLiteral("GDDGDD"));
-    QStringList printed;
-    for (const report::Placement &p : report->placements(0)) {
-        if (p.kind == BandKind::Detail)
-            printed << report->itemText(report->bandOf(p).items[0], p, 0);
+    struct Case
+    {
+        const char *keys; // one row per letter, numbered from 1 in this order
+        const char *expected; // "value: rows" per group
+    };
+    const Case cases[] = {
+        { "BABA", "A: 2 4|B: 1 3" },
+        // More values than are compared directly go through the hash.
+        { "LKJIHGFEDCBAL", "A: 12|B: 11|C: 10|D: 9|E: 8|F: 7|G: 6|H: 5|I: 4|J: 3|K: 2|L: 1 13" },
+        { "", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        const QString keys = QString::fromLatin1(c.keys);
+        const TableRows rows = keyedRows(int(keys.size()), keys);
+        const auto report = prepareReport(QStringLiteral(R"(
+            <groupHeader column="K" sort="true" height="1"><text>{{group.value}}:</text></groupHeader>
+            <detail height="1"><field column="Jumlah"/></detail>)"),
+            rows, {}, QStringLiteral("page=\"100x200\""));
+        QStringList groups;
+        for (const report::Placement &p : report->placements(0)) {
+            const QString text = report->itemText(report->bandOf(p).items[0], p, 0);
+            if (p.kind == BandKind::GroupHeader)
+                groups << text;
+            else
+                groups.last() += u' ' + text;
+        }
+        EXPECT_EQ(groups.join(u'|'), QString::fromLatin1(c.expected));
     }
-    EXPECT_EQ(printed, (QStringList { "2", "4", "1", "3" }));
 }
 
 TEST(ReportPaging, HundredThousandRowsPageWithoutDrawing)
