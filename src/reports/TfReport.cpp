@@ -40,6 +40,9 @@ void TfReport::setVariableCallback(report::VariableCallback callback)
 
 void TfReport::showReport(QWidget *parent)
 {
+    if (!qTrRep.isOpen())
+        throw ReportError(
+            QStringLiteral("Dataset %1 belum dibuka.").arg(QLatin1StringView(DatasetName)));
     std::shared_ptr<const report::PreparedReport> prepared;
     {
         WaitCursor wait;

@@ -13,15 +13,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -337,21 +340,71 @@ TEST_F(PreviewTest, ABrokenOrMissingTemplateIsNamedAndNothingIsShown)
         messages.clear();
         holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
         // What a report window does: load its template, then show; the error guard reports.
+        // A preview that opened anyway is noted and closed.
         bool shown = false;
-        answerNextModal([&](QWidget *modal) {
-            shown = true;
-            modal->close();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = true;
+                modal->close();
+            }
         });
+        watch.start(5);
         ui::guarded([&] {
             holder->loadTemplate(QString::fromLatin1(c.path));
             holder->showReport();
         });
         ui::guarded([&] { holder->showReport(); });
-        QTest::qWait(50);
         EXPECT_FALSE(shown) << "the template loaded before was shown";
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
         EXPECT_TRUE(messages[0].text.contains(c.expected)) << messages[0].text.toStdString();
         EXPECT_TRUE(messages[1].text.contains("Belum ada template"));
     }
+}
+
+TEST_F(PreviewTest, ExportAsksForTheFileAndAddsTheFormatsSuffix)
+{
+    TfPreview &p = open(30);
+    const QString chosen = QDir(folder()).filePath("rekap");
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const QStringList filters = dialog->nameFilters();
+        const auto csv = std::find_if(
+            filters.begin(), filters.end(), [](const QString &f) { return f.contains("*.csv"); });
+        ASSERT_NE(csv, filters.end());
+        dialog->selectNameFilter(*csv);
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    child<QPushButton>("btnExport")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+    QFile csv(chosen + ".csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count('\n'), 31);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, CtrlPAsksWhereToPrintAndCancelPrintsNothing)
+{
+    TfPreview &p = open(30);
+    bool asked = false;
+    answerNextModal([&](QWidget *modal) {
+        asked = qobject_cast<QPrintDialog *>(modal) != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    p.pageView()->setFocus();
+    QTest::keyClick(p.pageView(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(p.jobRunning());
+    EXPECT_TRUE(child<QPushButton>("btnPrint")->isEnabled());
+}
+
+TEST_F(PreviewTest, ShowingWithoutAnOpenDatasetSaysSo)
+{
+    holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
+    ui::guarded([&] { holder->showReport(); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("frxDBRep"));
 }

@@ -1,5 +1,7 @@
 #include "reports/preview/BackgroundJob.h"
 
+#include "ui/Guard.h"
+
 #include <QProgressDialog>
 
 namespace {
@@ -17,7 +19,7 @@ BackgroundJob::BackgroundJob(const QString &label, Work work, Done done, QWidget
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
-    connect(m_progress, &QProgressDialog::canceled, this, &BackgroundJob::cancel);
+    ui::connectGuarded(m_progress.data(), &QProgressDialog::canceled, this, [this] { cancel(); });
 
     m_thread = std::jthread([this, work = std::move(work)](std::stop_token stop) {
         const report::KeepGoing keepGoing = [&](int done, int total) {
@@ -32,7 +34,7 @@ BackgroundJob::BackgroundJob(const QString &label, Work work, Done done, QWidget
         }
         m_finished = true;
     });
-    connect(&m_poll, &QTimer::timeout, this, &BackgroundJob::poll);
+    ui::connectGuarded(&m_poll, &QTimer::timeout, this, [this] { poll(); });
     m_poll.start(PollMs);
     m_progress->setValue(0);
 }

@@ -11,7 +11,10 @@
 namespace {
 
 constexpr int Gap = 12; // around and between pages
-constexpr std::size_t CacheSize = 6;
+// Page images kept for scrolling back and forth: a few pages at ordinary zooms, and at least the
+// two in view at large ones.
+constexpr qsizetype CacheBytes = 48 * 1024 * 1024;
+constexpr std::size_t MinimumCached = 2;
 const QColor Desk(0x80, 0x80, 0x80);
 const QColor HitMark(255, 200, 0);
 
@@ -192,8 +195,13 @@ const QImage &PageView::pageImage(int page)
         m_report->paintPage(painter, page);
     }
     ++m_rendered;
-    if (m_cache.size() == CacheSize)
+    qsizetype bytes = image.sizeInBytes();
+    for (const CachedPage &cached : m_cache)
+        bytes += cached.image.sizeInBytes();
+    while (m_cache.size() >= MinimumCached && bytes > CacheBytes) {
+        bytes -= m_cache.front().image.sizeInBytes();
         m_cache.erase(m_cache.begin());
+    }
     m_cache.push_back({ page, s, std::move(image) });
     return m_cache.back().image;
 }
