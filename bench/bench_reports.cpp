@@ -137,6 +137,16 @@ void FirstPage100k(benchmark::State &state)
 
 // What any program would do without the engine: the same rows, the same font, the same number
 // of rows per page, one drawText per cell.
+// A find that has to read every printed text of every page, as a search for a name that is not
+// there does.
+void FindMiss100k(benchmark::State &state)
+{
+    Fixture &f = Fixture::instance();
+    const auto report = f.engine.prepare(std::make_shared<StagingRows>(*f.all));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report->find(QStringLiteral("tidak ada"), std::nullopt));
+}
+
 void DirectPdfLoop100k(benchmark::State &state)
 {
     Fixture &f = Fixture::instance();
@@ -191,6 +201,7 @@ void PdfExport100k(benchmark::State &state)
 BENCHMARK(Paging100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(FirstPage1k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(FirstPage100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(FindMiss100k)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(DirectPdfLoop100k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -215,6 +226,7 @@ int main(int argc, char **argv)
     printTime(t, "Paging100k", 50);
     printTime(t, "FirstPage100k", 100);
     printRatio(t, "FirstPage100k", "FirstPage1k", 2.0);
+    printTime(t, "FindMiss100k", 500);
     printRatio(t, "PdfExport100k", "DirectPdfLoop100k", 1.3);
     if (peakDuringExportMb > 0)
         std::printf("resident during the PDF export: at most %.0f MB (target < 150 MB) %s\n",
