@@ -42,6 +42,18 @@ bool save(QWidget *window, const QString &path)
     return ok;
 }
 
+// Modal windows run their own event loop: `answer` runs there as soon as one is up.
+void whenModal(QTimer &poll, std::function<void(QWidget *)> answer)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll, answer = std::move(answer)] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            answer(modal);
+        }
+    });
+    poll.start(20);
+}
+
 // The branch's promoters with their voucher balances, staged as a report window stages its rows.
 void stagePromoters(const TfMainForm &form)
 {
@@ -93,16 +105,11 @@ bool savePreview(TfReport &report, const QString &path)
     report.loadTemplate(QStringLiteral("Report/Demo.fr3"));
     bool ok = false;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *preview = QApplication::activeModalWidget();
-        if (!preview)
-            return;
-        answer.stop();
+    whenModal(answer, [&](QWidget *preview) {
         preview->setGeometry(0, 0, 1100, 760);
         ok = save(preview, path);
         preview->close();
     });
-    answer.start(20);
     report.showReport();
     report.qTrRep.close();
     return ok;
@@ -127,18 +134,12 @@ int main(int argc, char *argv[])
     }
     bool ok = save(&form, out.filePath("main-logged-out.png"));
 
-    // The login dialog is modal: answer it from the event loop that exec() runs.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *login = QApplication::activeModalWidget();
-        if (!login)
-            return;
-        answer.stop();
+    whenModal(answer, [](QWidget *login) {
         login->findChild<QLineEdit *>(QStringLiteral("EdUser"))->setText(QStringLiteral("demo"));
         login->findChild<QLineEdit *>(QStringLiteral("EdPass"))->setText(QStringLiteral("demo"));
         login->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
-    answer.start(20);
     form.cmdLogin->click();
     ok = waitFor([&] { return form.pnMenu->isVisible(); }) && ok;
     ok = save(&form, out.filePath("main-logged-in.png")) && ok;
