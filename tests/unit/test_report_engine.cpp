@@ -218,6 +218,29 @@ TEST(ReportText, GroupFootersSumTheirOwnRows)
     EXPECT_EQ(texts, (QStringList { "A (2)", "A: 3 of 1,003", "B (1)", "B: 1,000 of 1,003" }));
 }
 
+TEST(ReportText, GroupValuesAndTextVariablesTakeTheItemsFormat)
+{
+    TableRows rows({ "Tanggal", "Jumlah" },
+        { { "2024-05-02T00:00:00", "1500" }, { "2024-05-02T00:00:00", "2" }, { "", "7" } });
+    const auto report = prepareReport(
+        QStringLiteral(R"(
+        <title height="5"><text format="#,##0">{{Count}} / {{Label}}</text></title>
+        <groupHeader column="Tanggal" height="5"><text format="dd MMM yyyy">Tanggal {{group.value}}</text></groupHeader>
+        <groupFooter height="5"><text format="#,##0">{{group.sum.Jumlah}}</text></groupFooter>)"),
+        rows,
+        [](const QString &name, QVariant &value) {
+            value = name == QLatin1StringView("Count") ? QStringLiteral("12345")
+                                                       : QStringLiteral("Periode : Mei");
+        },
+        QStringLiteral("locale=\"en_US\""));
+    QStringList texts;
+    for (const report::Placement &p : report->placements(0))
+        texts << report->itemText(report->bandOf(p).items[0], p, 0);
+    EXPECT_EQ(texts,
+        (QStringList {
+            "12,345 / Periode : Mei", "Tanggal 02 May 2024", "1,502", "Tanggal ", "7" }));
+}
+
 TEST(ReportText, PageNumbersAreKnownOnEveryPage)
 {
     const TableRows rows = keyedRows(25);

@@ -59,11 +59,8 @@ void PreparedReport::resolveColumns(Data &data)
     auto column = [&](const QString &name, int line) {
         const int index = int(names.indexOf(name));
         if (index < 0)
-            throw Error(QStringLiteral("Template report %1 salah pada baris %2: kolom %3 tidak ada "
-                                       "di dataset %4")
-                            .arg(data.tpl.source)
-                            .arg(line)
-                            .arg(name, data.tpl.dataset));
+            throw templateError(data.tpl.source, line,
+                QStringLiteral("kolom %1 tidak ada di dataset %2").arg(name, data.tpl.dataset));
         return index;
     };
     ReportTemplate &tpl = data.tpl;

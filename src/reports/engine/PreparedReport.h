@@ -121,8 +121,8 @@ private:
         std::vector<int> sumColumns;
         std::vector<Group> groups;
         std::vector<QVariant> variables;
-        // Summed on first use, since the first page rarely needs them: a report of any size
-        // shows its first page as fast as a small one.
+        // Summed on first use: the first page rarely needs them and need not wait for a pass
+        // over every row.
         mutable std::once_flag summed;
         mutable Sums sums;
         mutable std::mutex measuring;

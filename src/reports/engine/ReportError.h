@@ -25,4 +25,13 @@ private:
     std::string m_what;
 };
 
+// A mistake in a template, named by its file and line.
+inline Error templateError(const QString &source, int line, const QString &problem)
+{
+    return Error(QStringLiteral("Template report %1 salah pada baris %2: %3")
+                     .arg(source)
+                     .arg(line)
+                     .arg(problem));
+}
+
 } // namespace report

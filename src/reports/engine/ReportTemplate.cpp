@@ -70,10 +70,7 @@ public:
 private:
     [[noreturn]] void fail(const QString &problem) const
     {
-        throw Error(QStringLiteral("Template report %1 salah pada baris %2: %3")
-                        .arg(m_source)
-                        .arg(m_xml.lineNumber())
-                        .arg(problem));
+        throw templateError(m_source, int(m_xml.lineNumber()), problem);
     }
     [[noreturn]] void failXml() const
     {

@@ -102,6 +102,9 @@ QString ValueFormat::apply(const QVariant &value, const PrintLocale &locale) con
     case QMetaType::QDateTime:
         return m_kind == Kind::Date ? locale.plain.toString(value.toDateTime(), m_pattern)
                                     : value.toDateTime().toString(Qt::ISODate);
+    case QMetaType::QString:
+        // A text (a group's value, a variable) reads like a dataset's text.
+        return apply(value.toString(), locale);
     default:
         return value.toString();
     }

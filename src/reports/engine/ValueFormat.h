@@ -40,7 +40,7 @@ public:
     // prints as it is.
     QString apply(const QString &text, const PrintLocale &locale) const;
     QString apply(double number, const PrintLocale &locale) const;
-    // A value of the application's variables or of the built-ins.
+    // A value of the application's variables or of the built-ins; a text is read as above.
     QString apply(const QVariant &value, const PrintLocale &locale) const;
 
     // For data exports: a number with the format's decimals, no separators, "." for decimals;

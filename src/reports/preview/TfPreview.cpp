@@ -295,10 +295,9 @@ void TfPreview::findNext()
     // A new text is searched from the top of the page in view; the same text again goes on
     // after the last hit.
     std::optional<report::Hit> after = m_view->hit();
-    if (!after || edFind->property("lastSearch").toString() != needle
-        || after->page != m_view->currentPage())
+    if (!after || needle != m_lastSearch || after->page != m_view->currentPage())
         after = report::Hit { m_view->currentPage(), 0, -1 };
-    edFind->setProperty("lastSearch", needle);
+    m_lastSearch = needle;
     std::optional<report::Hit> hit;
     {
         WaitCursor wait;

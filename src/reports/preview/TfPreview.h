@@ -63,6 +63,7 @@ private:
 
     std::shared_ptr<const report::PreparedReport> m_report;
     std::unique_ptr<BackgroundJob> m_job;
+    QString m_lastSearch;
 
     PageView *m_view = nullptr;
     QPushButton *btnPrint = nullptr;
