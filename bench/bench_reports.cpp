@@ -224,8 +224,16 @@ int main(int argc, char **argv)
     std::printf("resident after staging and reading the rows: %.0f MB\n", residentMb());
     const auto t = runBenchmarks(argc, argv);
     printTime(t, "Paging100k", 50);
+    printTime(t, "FirstPage1k", 100);
     printTime(t, "FirstPage100k", 100);
-    printRatio(t, "FirstPage100k", "FirstPage1k", 2.0);
+    // Flat: a hundred times the rows adds less than a tenth of the first page's budget; what
+    // grows is the paging, which reads the group column of every row once.
+    printRatio(t, "FirstPage100k", "FirstPage1k", 3.0);
+    if (t.count("FirstPage100k") && t.count("FirstPage1k")) {
+        const double growth = t.at("FirstPage100k") - t.at("FirstPage1k");
+        std::printf("growth FirstPage1k -> FirstPage100k = %6.2f ms (target <= 10 ms) %s\n", growth,
+            growth <= 10 ? "ok" : "OVER");
+    }
     printTime(t, "FindMiss100k", 500);
     printRatio(t, "PdfExport100k", "DirectPdfLoop100k", 1.3);
     if (peakDuringExportMb > 0)
