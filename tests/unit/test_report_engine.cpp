@@ -368,6 +368,29 @@ TEST(ReportTemplate, MistakesNameTheFileAndLine)
     }
 }
 
+TEST(ReportTemplate, ItemsInheritTheirBandsAndTheReportsFont)
+{
+    const report::ReportTemplate tpl =
+        report::parseTemplate(reportXml(QStringLiteral(R"(
+            <title height="5" italic="true">
+              <text>inherits</text>
+              <text size="7" bold="false" font="DejaVu Serif">overrides</text>
+            </title>)"),
+                                  QStringLiteral("size=\"11\" bold=\"true\"")),
+            QStringLiteral("test.fr3"));
+    const auto &items = tpl.band(BandKind::Title)->items;
+    const QFont &inherits = tpl.fonts[std::size_t(items[0].font)];
+    const QFont &overrides = tpl.fonts[std::size_t(items[1].font)];
+    EXPECT_EQ(inherits.family(), "DejaVu Sans");
+    EXPECT_EQ(inherits.pointSizeF(), 11);
+    EXPECT_TRUE(inherits.bold());
+    EXPECT_TRUE(inherits.italic());
+    EXPECT_EQ(overrides.family(), "DejaVu Serif");
+    EXPECT_EQ(overrides.pointSizeF(), 7);
+    EXPECT_FALSE(overrides.bold());
+    EXPECT_TRUE(overrides.italic());
+}
+
 TEST(ReportTemplate, AColumnTheRowsLackIsNamedWhenPreparing)
 {
     const TableRows rows({ "Nama" });

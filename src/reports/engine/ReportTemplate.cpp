@@ -135,10 +135,9 @@ private:
         return c;
     }
 
-    // The font an element's attributes describe on top of `base`, as an index into the fonts.
-    int font(int base)
+    // `base` with what the element's font attributes change.
+    QFont styled(QFont f) const
     {
-        QFont f = m_result.fonts.empty() ? QFont() : m_result.fonts[std::size_t(base)];
         const QString family = text("font");
         if (!family.isNull())
             f.setFamilies({ family });
@@ -156,26 +155,31 @@ private:
         // Without kerning a text is as wide as its characters, which the painter adds up
         // instead of laying out every cell twice.
         f.setKerning(false);
-        for (std::size_t i = 0; i < m_result.fonts.size(); ++i) {
-            if (m_result.fonts[i] == f)
-                return int(i);
-        }
+        return f;
+    }
+
+    // The element's font on top of font `base`, as an index into the fonts.
+    int font(int base)
+    {
+        const QFont f = styled(m_result.fonts[std::size_t(base)]);
+        const auto known = std::find(m_result.fonts.begin(), m_result.fonts.end(), f);
+        if (known != m_result.fonts.end())
+            return int(known - m_result.fonts.begin());
         m_result.fonts.push_back(f);
         return int(m_result.fonts.size() - 1);
     }
 
     void readReport()
     {
-        checkAttributes({ "dataset", "page", "orientation", "margins", "font", "size", "locale" });
+        checkAttributes({ "dataset", "page", "orientation", "margins", "font", "size", "bold",
+            "italic", "locale" });
         m_result.dataset = text("dataset");
         if (m_result.dataset.isEmpty())
             fail(QStringLiteral("<report> memerlukan atribut dataset"));
 
         QFont base(QStringLiteral("DejaVu Sans"));
         base.setPointSizeF(9);
-        m_result.fonts.push_back(base);
-        m_result.fonts[0] = m_result.fonts[std::size_t(font(0))];
-        m_result.fonts.resize(1);
+        m_result.fonts.push_back(styled(base));
 
         const QString orientation = text("orientation", QStringLiteral("portrait"));
         if (orientation != QLatin1StringView("portrait")
