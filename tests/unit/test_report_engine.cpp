@@ -296,6 +296,11 @@ TEST(ReportText, ValuesPrintInTheirFormats)
         { "dd/MM/yyyy", "2024-05-02 23:30:00", "C", "02/05/2024" },
         { "dd/MM/yyyy", "", "C", "" },
         { "dd/MM/yyyy", "not a date", "C", "not a date" },
+        { "Lunas;Belum", "1", "C", "Lunas" },
+        { "Lunas;Belum", "0", "C", "Belum" },
+        { "Lunas;Belum", "TRUE", "C", "Lunas" },
+        { "Lunas;Belum", "", "C", "" },
+        { "Ya;", "0", "C", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + c.value + " " + c.locale);

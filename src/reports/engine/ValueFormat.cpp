@@ -39,6 +39,12 @@ std::optional<ValueFormat> ValueFormat::parse(const QString &pattern)
         return format;
     const bool numeric = std::all_of(pattern.begin(), pattern.end(),
         [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; });
+    if (const QStringList choices = pattern.split(u';'); choices.size() == 2) {
+        format.m_kind = Kind::YesNo;
+        format.m_yes = choices[0];
+        format.m_no = choices[1];
+        return format;
+    }
     if (!numeric) {
         format.m_kind = Kind::Date;
         format.m_pattern = pattern;
@@ -78,6 +84,15 @@ QString ValueFormat::apply(const QString &text, const PrintLocale &locale) const
     case Kind::Date: {
         const QDateTime dateTime = isoDateTime(text);
         return dateTime.isValid() ? locale.plain.toString(dateTime, m_pattern) : text;
+    }
+    case Kind::YesNo: {
+        // Yes/no columns hold 0 or 1; "true" and "false" read the same.
+        if (text.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0)
+            return m_yes;
+        if (text.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0)
+            return m_no;
+        const auto number = parseNumber(text);
+        return number ? (*number != 0 ? m_yes : m_no) : text;
     }
     }
     return text;

@@ -17,8 +17,9 @@ struct PrintLocale
 };
 
 // How a field or a placeholder prints its value. A number format is made of "#", "0", "," and "."
-// only: "#,##0" prints 1234567 as "1,234,567", "0.00" prints 2.5 as "2.50". Anything else is a
-// date format in QLocale's letters ("dd-MMM-yyyy", "dd/MM/yyyy hh:mm").
+// only: "#,##0" prints 1234567 as "1,234,567", "0.00" prints 2.5 as "2.50". Two texts around a
+// ";" print a yes/no value: "Lunas;Belum" prints 1 as "Lunas" and 0 as "Belum". Anything else is
+// a date format in QLocale's letters ("dd-MMM-yyyy", "dd/MM/yyyy hh:mm").
 class ValueFormat
 {
 public:
@@ -26,7 +27,8 @@ public:
     {
         Plain,
         Number,
-        Date
+        Date,
+        YesNo
     };
 
     ValueFormat() = default;
@@ -52,6 +54,7 @@ private:
     bool m_grouping = false;
     int m_decimals = 0;
     QString m_pattern;
+    QString m_yes, m_no;
 };
 
 // Prints a number without a format: whole numbers without decimals, others in their shortest form.
