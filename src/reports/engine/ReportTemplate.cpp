@@ -218,15 +218,15 @@ private:
     }
 
     // One length for all four sides, or four in the order top, right, bottom, left.
-    QMarginsF margins(const QString &spec) const
+    QMarginsF margins(const QString &value) const
     {
-        const QStringList parts = spec.simplified().split(u' ');
+        const QStringList parts = value.simplified().split(u' ');
         std::vector<double> mm;
         for (const QString &part : parts) {
             bool ok = false;
             const double value = part.toDouble(&ok);
             if (!ok || value < 0 || !std::isfinite(value))
-                fail(QStringLiteral("margins=\"%1\" bukan ukuran dalam mm").arg(spec));
+                fail(QStringLiteral("margins=\"%1\" bukan ukuran dalam mm").arg(value));
             mm.push_back(value);
         }
         if (mm.size() == 1)
