@@ -62,3 +62,14 @@ QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply)
     state.ResumeTiming();
     return copy;
 }
+
+void printTime(const std::map<std::string, double> &times, const std::string &what, double targetMs)
+{
+    const auto found = times.find(what);
+    if (found == times.end())
+        return;
+    // Medians are kept in the unit the benchmark reports in; these report milliseconds.
+    const double ms = found->second;
+    std::printf("time  %-28s = %8.2f ms (target <= %.0f ms) %s\n", what.c_str(), ms, targetMs,
+        ms <= targetMs ? "ok" : "OVER");
+}

@@ -17,3 +17,6 @@ void printRatio(const std::map<std::string, double> &times, const std::string &w
 void parseIntoDom(benchmark::State &state, const QByteArray &reply);
 // A copy of the reply made outside the timing: the readers parse in place and take it over.
 QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply);
+// For goals in absolute time: the median in milliseconds against its target.
+void printTime(
+    const std::map<std::string, double> &times, const std::string &what, double targetMs);

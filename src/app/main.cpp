@@ -5,6 +5,7 @@
 #include "pickers/TfSelKota.h"
 #include "pickers/TfSelTopTen.h"
 #include "pickers/TfSelect.h"
+#include "reports/TfReport.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     // window's first show checks the connection once everything exists.
     TfMainForm mainForm;
     TfDtModul dtModul;
+    TfReport report(dtModul.ConTemp);
 
     TfSelect select(&mainForm);
     TfSelKota selKota(&mainForm);

@@ -1,12 +1,21 @@
-// Renders the main window against a running development server into PNG files, so the README's
-// pictures always show the program as it is. Run through `./dev screenshots`.
+// Renders the main window and the report preview against a running development server into PNG
+// files, so the README's pictures always show the program as it is. Run through
+// `./dev screenshots`.
+#include "api/Endpoints.h"
+#include "api/Replies.h"
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
+#include "net/Http.h"
+#include "reports/TfReport.h"
+#include "reports/staging/RowStager.h"
+#include "ui/StringGrid.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +42,79 @@ bool save(QWidget *window, const QString &path)
     return ok;
 }
 
+// Modal windows run their own event loop: `answer` runs there as soon as one is up.
+void whenModal(QTimer &poll, std::function<void(QWidget *)> answer)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll, answer = std::move(answer)] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            answer(modal);
+        }
+    });
+    poll.start(20);
+}
+
+// The branch's promoters with their voucher balances, staged as a report window stages its rows.
+void stagePromoters(const TfMainForm &form)
+{
+    fDtModul->ConTemp.connect();
+    fDtModul->ConTemp.cmdTemp(QStringLiteral("DELETE FROM Tr_Promotor"));
+    RowStager stager(fDtModul->ConTemp, QStringLiteral("Tr_Promotor"),
+        { "KodeID", "Nama", "Pemilik", "Phone", "Email", "Area", "Jumlah", "Free" });
+    const RowSet &promoters = form.asgData->grid().rows();
+    for (int row = 0; row < promoters.rowCount(); ++row) {
+        using namespace api::promoter;
+        const QString code = promoters.cell(row, KodeID);
+        const api::VoucherTotals held = api::readPromoterBalance(
+            getUrlBytes(api::promoterBalanceUrl(fDtModul->sURlNode, code)));
+        stager.setText("KodeID", fDtModul->pm_Kode);
+        stager.setText("Nama", code);
+        stager.setText("Pemilik", promoters.cell(row, Nama));
+        stager.setText("Phone", promoters.cell(row, Phone));
+        stager.setText("Email", promoters.cell(row, Email));
+        stager.setText("Area", promoters.cell(row, Area));
+        stager.setText("Jumlah", held.totalV);
+        stager.setText("Free", held.totalF);
+        stager.post();
+    }
+    stager.commit();
+}
+
+// The demo report over the staged promoters, shown by the report holder as a report window
+// shows it; the preview is saved once its first page is drawn.
+bool savePreview(TfReport &report, const QString &path)
+{
+    const QLocale english(QLocale::English);
+    const QDate today = QDate::currentDate();
+    report.setVariableCallback([&](const QString &name, QVariant &value) {
+        if (name == QLatin1StringView("FrTempat"))
+            value = QStringLiteral("Jakarta, ")
+                + english.toString(today, QStringLiteral("dd-MMMM-yyyy"));
+        else if (name == QLatin1StringView("FrPer"))
+            value = QStringLiteral("Periode : %1 s/d %2")
+                        .arg(english.toString(QDate(today.year(), today.month(), 1),
+                                 QStringLiteral("dd-MMM-yyyy")),
+                            english.toString(today, QStringLiteral("dd-MMM-yyyy")));
+        else if (name == QLatin1StringView("FrKom"))
+            value = QStringLiteral("Promotor: All");
+        else if (name == QLatin1StringView("FrJml"))
+            value = 0.0;
+    });
+    report.qTrRep.setSql(QStringLiteral("SELECT * FROM Tr_Promotor"));
+    report.qTrRep.open();
+    report.loadTemplate(QStringLiteral("Report/Demo.fr3"));
+    bool ok = false;
+    QTimer answer;
+    whenModal(answer, [&](QWidget *preview) {
+        preview->setGeometry(0, 0, 1100, 760);
+        ok = save(preview, path);
+        preview->close();
+    });
+    report.showReport();
+    report.qTrRep.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -42,6 +124,7 @@ int main(int argc, char *argv[])
 
     TfMainForm form;
     TfDtModul dtModul;
+    TfReport report(dtModul.ConTemp);
     form.show();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 768);
@@ -51,20 +134,17 @@ int main(int argc, char *argv[])
     }
     bool ok = save(&form, out.filePath("main-logged-out.png"));
 
-    // The login dialog is modal: answer it from the event loop that exec() runs.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *login = QApplication::activeModalWidget();
-        if (!login)
-            return;
-        answer.stop();
+    whenModal(answer, [](QWidget *login) {
         login->findChild<QLineEdit *>(QStringLiteral("EdUser"))->setText(QStringLiteral("demo"));
         login->findChild<QLineEdit *>(QStringLiteral("EdPass"))->setText(QStringLiteral("demo"));
         login->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
-    answer.start(20);
     form.cmdLogin->click();
     ok = waitFor([&] { return form.pnMenu->isVisible(); }) && ok;
     ok = save(&form, out.filePath("main-logged-in.png")) && ok;
+
+    stagePromoters(form);
+    ok = savePreview(report, out.filePath("report-preview.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,351 @@
+#include "reports/engine/TextExports.h"
+
+#include "reports/engine/ExportFile.h"
+#include "reports/engine/PreparedReport.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double Tolerance = 1e-6;
+constexpr double CharWidthMm = 2.0;
+// Texts whose tops are this close (in millimetres) share a line of text.
+constexpr double RowTolerance = 0.5;
+// How often a row-by-row export reports its progress.
+constexpr int ProgressStep = 1000;
+
+// A cell of an exported row: the text of one or more items over a range of columns.
+struct Cell
+{
+    int first;
+    int last;
+    QString text;
+    const Item *item;
+};
+
+// The columns of a tabular export are the detail band's texts and fields, left to right. The
+// other bands' items fall into the columns they cover.
+class Columns
+{
+public:
+    explicit Columns(const PreparedReport &report)
+        : m_report(report)
+    {
+        if (const Band *detail = report.reportTemplate().band(BandKind::Detail)) {
+            for (const Item &item : detail->items) {
+                if (item.kind != Item::Kind::Line)
+                    m_items.push_back(&item);
+            }
+        }
+        std::stable_sort(m_items.begin(), m_items.end(),
+            [](const Item *a, const Item *b) { return a->x < b->x; });
+        for (const Item *item : m_items)
+            m_boxes.push_back(report.itemBox(*item, 0));
+        if (m_boxes.empty())
+            m_boxes.push_back(QRectF(0, 0, report.contentWidth(), 1));
+    }
+
+    int count() const { return int(m_boxes.size()); }
+    // The detail item a column shows; none when the report has no detail band.
+    const Item *item(int column) const
+    {
+        return column < int(m_items.size()) ? m_items[std::size_t(column)] : nullptr;
+    }
+
+    // The cells of a placed band, left to right; items covering the same columns share a cell.
+    std::vector<Cell> cells(const Placement &placement, int page, bool dataTexts) const
+    {
+        const Band &band = m_report.bandOf(placement);
+        std::vector<const Item *> items;
+        for (const Item &item : band.items) {
+            if (item.kind != Item::Kind::Line)
+                items.push_back(&item);
+        }
+        std::stable_sort(
+            items.begin(), items.end(), [](const Item *a, const Item *b) { return a->x < b->x; });
+        std::vector<Cell> cells;
+        for (const Item *item : items) {
+            const QRectF box = m_report.itemBox(*item, 0);
+            auto [first, last] = span(box.left(), box.right());
+            QString text = dataTexts ? m_report.itemDataText(*item, placement, page)
+                                     : m_report.itemText(*item, placement, page);
+            if (!cells.empty() && first <= cells.back().last) {
+                Cell &previous = cells.back();
+                previous.last = std::max(previous.last, last);
+                if (!text.isEmpty())
+                    previous.text +=
+                        (previous.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+                continue;
+            }
+            cells.push_back({ first, last, std::move(text), item });
+        }
+        return cells;
+    }
+
+private:
+    std::pair<int, int> span(double left, double right) const
+    {
+        int first = count() - 1;
+        for (int c = 0; c < count(); ++c) {
+            if (m_boxes[std::size_t(c)].right() > left + Tolerance) {
+                first = c;
+                break;
+            }
+        }
+        int last = first;
+        for (int c = count() - 1; c > first; --c) {
+            if (m_boxes[std::size_t(c)].left() < right - Tolerance) {
+                last = c;
+                break;
+            }
+        }
+        return { first, last };
+    }
+
+    const PreparedReport &m_report;
+    std::vector<const Item *> m_items;
+    std::vector<QRectF> m_boxes;
+};
+
+// Calls `visit(placement, page)` for every placed band in printing order and reports progress
+// every ProgressStep bands; false when stopped.
+template <typename Visit>
+bool forEachPlacement(const PreparedReport &report, const KeepGoing &keepGoing, Visit &&visit)
+{
+    int done = 0;
+    int total = 0;
+    for (int page = 0; page < report.pageCount(); ++page)
+        total += int(report.placements(page).size());
+    for (int page = 0; page < report.pageCount(); ++page) {
+        for (const Placement &placement : report.placements(page)) {
+            visit(placement, page);
+            if (++done % ProgressStep == 0 && keepGoing && !keepGoing(done, total))
+                return false;
+        }
+    }
+    return !keepGoing || keepGoing(total, total);
+}
+
+QString csvCell(const QString &text)
+{
+    const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
+        || text.contains(u'\r')
+        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quoted)
+        return text;
+    QString escaped = text;
+    escaped.replace(u'"', QLatin1StringView("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+QString csvLine(const std::vector<QString> &cells)
+{
+    QString line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += u';';
+        line += csvCell(cells[i]);
+    }
+    return line + QLatin1StringView("\r\n");
+}
+
+} // namespace
+
+bool writeCsv(const PreparedReport &report, const QString &path, const KeepGoing &keepGoing)
+{
+    const Columns columns(report);
+    ExportFile file(path);
+    // The byte order mark lets spreadsheet programs read the file as UTF-8.
+    file.write(QStringView(u"\uFEFF"));
+
+    std::vector<QString> header(std::size_t(columns.count()));
+    if (report.reportTemplate().band(BandKind::ColumnHeader)) {
+        for (const Cell &cell : columns.cells({ BandKind::ColumnHeader, -1 }, 0, false))
+            header[std::size_t(cell.first)] = cell.text;
+    }
+    // A column without a heading is named after its field.
+    for (int c = 0; c < columns.count(); ++c) {
+        const Item *item = columns.item(c);
+        if (header[std::size_t(c)].isEmpty() && item && item->kind == Item::Kind::Field)
+            header[std::size_t(c)] = item->column;
+    }
+    file.write(csvLine(header));
+
+    const bool finished = forEachPlacement(report, keepGoing, [&](const Placement &p, int page) {
+        if (p.kind != BandKind::Detail)
+            return;
+        std::vector<QString> line(std::size_t(columns.count()));
+        for (Cell &cell : columns.cells(p, page, true))
+            line[std::size_t(cell.first)] = std::move(cell.text);
+        file.write(csvLine(line));
+    });
+    if (!finished)
+        return false;
+    file.commit();
+    return true;
+}
+
+bool writeHtml(const PreparedReport &report, const QString &path, const KeepGoing &keepGoing)
+{
+    const Columns columns(report);
+    const ReportTemplate &tpl = report.reportTemplate();
+    ExportFile file(path);
+    file.write(QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+        "body { font-family: \"%2\", sans-serif; font-size: %3pt; }\n"
+        "table { border-collapse: collapse; }\n"
+        "td, th { padding: 1px 6px; white-space: nowrap; text-align: left; }\n"
+        ".right { text-align: right; } .center { text-align: center; }\n"
+        ".bold { font-weight: bold; }\n"
+        "tr.columnHeader, tr.summary, tr.groupFooter { border-top: 1px solid #000; }\n"
+        "</style>\n</head>\n<body>\n<table>\n")
+                   .arg(QFileInfo(path).completeBaseName().toHtmlEscaped(),
+                       tpl.fonts[0].family().toHtmlEscaped())
+                   .arg(tpl.fonts[0].pointSizeF()));
+
+    static const char *const rowClass[BandKindCount] = { "title", "pageHeader", "columnHeader",
+        "groupHeader", "detail", "groupFooter", "summary", "pageFooter" };
+    bool headerWritten = false;
+    const bool finished = forEachPlacement(report, keepGoing, [&](const Placement &p, int page) {
+        if (p.kind == BandKind::PageHeader || p.kind == BandKind::PageFooter)
+            return;
+        if (p.kind == BandKind::ColumnHeader) {
+            if (headerWritten)
+                return;
+            headerWritten = true;
+        }
+        const char *cellTag = p.kind == BandKind::ColumnHeader ? "th" : "td";
+        QString row =
+            QStringLiteral("<tr class=\"%1\">").arg(QLatin1StringView(rowClass[int(p.kind)]));
+        int next = 0;
+        auto emptyCells = [&](int upTo) {
+            if (upTo > next)
+                row += upTo - next == 1
+                    ? QStringLiteral("<td></td>")
+                    : QStringLiteral("<td colspan=\"%1\"></td>").arg(upTo - next);
+        };
+        for (const Cell &cell : columns.cells(p, page, false)) {
+            emptyCells(cell.first);
+            QStringList classes;
+            if (cell.item->align & Qt::AlignRight)
+                classes << QStringLiteral("right");
+            else if (cell.item->align & Qt::AlignHCenter)
+                classes << QStringLiteral("center");
+            if (tpl.fonts[std::size_t(cell.item->font)].bold())
+                classes << QStringLiteral("bold");
+            row += u'<' + QLatin1StringView(cellTag);
+            if (cell.last > cell.first)
+                row += QStringLiteral(" colspan=\"%1\"").arg(cell.last - cell.first + 1);
+            if (!classes.isEmpty())
+                row += QStringLiteral(" class=\"%1\"").arg(classes.join(u' '));
+            row += u'>' + cell.text.toHtmlEscaped() + QLatin1StringView("</")
+                + QLatin1StringView(cellTag) + u'>';
+            next = cell.last + 1;
+        }
+        emptyCells(columns.count());
+        file.write(row + QLatin1StringView("</tr>\n"));
+    });
+    if (!finished)
+        return false;
+    file.write("</table>\n</body>\n</html>\n");
+    file.commit();
+    return true;
+}
+
+namespace {
+
+// Writes `text` into `line` from character `column` over `width` characters, aligned as the
+// item is; a text too long is cut with an ellipsis, as on paper.
+void putText(QString &line, int column, int width, QString text, Qt::Alignment align)
+{
+    if (width <= 0)
+        return;
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    if (text.size() > width)
+        text = text.left(width - 1) + QChar(0x2026);
+    int at = column;
+    if (align & Qt::AlignRight)
+        at = column + width - int(text.size());
+    else if (align & Qt::AlignHCenter)
+        at = column + (width - int(text.size())) / 2;
+    if (line.size() < at + text.size())
+        line.resize(at + text.size(), u' ');
+    line.replace(at, text.size(), text);
+}
+
+// A placed band as lines of text: one per row of texts at the same height, one per horizontal
+// rule, top to bottom, so nothing is written over anything else.
+QStringList textLines(const PreparedReport &report, const Placement &placement, int page)
+{
+    struct Line
+    {
+        double y;
+        bool rule;
+        QString text;
+    };
+    std::vector<Line> lines;
+    auto lineAt = [&](double y, bool rule) -> QString & {
+        for (Line &line : lines) {
+            if (line.rule == rule && std::abs(line.y - y) < RowTolerance)
+                return line.text;
+        }
+        lines.push_back({ y, rule, QString() });
+        return lines.back().text;
+    };
+    for (const Item &item : report.bandOf(placement).items) {
+        if (item.kind == Item::Kind::Line) {
+            if (std::abs(item.y - item.y2) > Tolerance)
+                continue; // only horizontal rules have a text form
+            const int from = int(std::lround(std::min(item.x, item.x2) / CharWidthMm));
+            const int to = int(std::lround(std::max(item.x, item.x2) / CharWidthMm));
+            putText(lineAt(item.y, true), from, to - from, QString(to - from, u'-'), Qt::AlignLeft);
+            continue;
+        }
+        const QRectF box = report.itemBox(item, 0);
+        const int column = int(std::lround(box.left() / CharWidthMm));
+        const int width = int(std::floor(box.width() / CharWidthMm + Tolerance));
+        putText(lineAt(item.y, false), column, width, report.itemText(item, placement, page),
+            item.align);
+    }
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.y < b.y; });
+    QStringList texts;
+    for (Line &line : lines) {
+        while (!line.text.isEmpty() && line.text.back() == u' ')
+            line.text.chop(1);
+        texts << line.text;
+    }
+    return texts;
+}
+
+} // namespace
+
+bool writeText(const PreparedReport &report, const QString &path, const KeepGoing &keepGoing)
+{
+    ExportFile file(path);
+    const bool hasFooter = report.reportTemplate().band(BandKind::PageFooter) != nullptr;
+    for (int page = 0; page < report.pageCount(); ++page) {
+        if (page > 0)
+            file.write("\f\n");
+        QStringList lines;
+        for (const Placement &placement : report.placements(page))
+            lines += textLines(report, placement, page);
+        if (hasFooter)
+            lines += textLines(report, { BandKind::PageFooter, -1 }, page);
+        file.write(lines.join(u'\n') + u'\n');
+        if (keepGoing && !keepGoing(page + 1, report.pageCount()))
+            return false;
+    }
+    file.commit();
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "reports/engine/PreparedReport.h"
+#include "reports/engine/RowSource.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Rows for report tests, held in memory.
+class TableRows final : public report::RowSource
+{
+public:
+    explicit TableRows(QStringList columns, std::vector<QStringList> rows = {})
+        : m_columns(std::move(columns))
+        , m_rows(std::move(rows))
+    {
+    }
+    void add(QStringList row) { m_rows.push_back(std::move(row)); }
+
+    QStringList columnNames() const override { return m_columns; }
+    int rowCount() const override { return int(m_rows.size()); }
+    const QString &value(int row, int column) const override
+    {
+        return m_rows[std::size_t(row)][column];
+    }
+
+private:
+    QStringList m_columns;
+    std::vector<QStringList> m_rows;
+};
+
+// A template whose <report> element has `attributes` (a dataset "frxDBRep" and a 100 x 100 mm
+// page without margins unless they say otherwise) around `bands`.
+QByteArray reportXml(const QString &bands, const QString &attributes = {});
+
+// Prepares `bands` over a copy of `rows`; `variables` may be empty.
+std::shared_ptr<const report::PreparedReport> prepareReport(const QString &bands,
+    const TableRows &rows, const report::VariableCallback &variables = {},
+    const QString &attributes = {});
+
+// The folder of the program's report templates in the source tree.
+QString templatesFolder();
+
+// The text of a PDF as pdftotext reads it (with -layout), pages separated by form feeds.
+QString pdfText(const QString &path);

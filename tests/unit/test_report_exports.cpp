@@ -1,0 +1,343 @@
+// The demo template over promoter rows staged in a real staging database, exported to real files
+// and, for PDF, read back with pdftotext.
+#include "ReportFixtures.h"
+
+#include "app/ProgramFolder.h"
+#include "reports/StagingRows.h"
+#include "reports/engine/Export.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportError.h"
+#include "reports/staging/RowStager.h"
+#include "reports/staging/StagingConnection.h"
+#include "reports/staging/StagingQuery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using report::ExportFormat;
+
+namespace {
+
+struct Promoter
+{
+    QString code, name, phone, email, area, jumlah, free;
+};
+
+class ReportExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(m_dir.path());
+        ASSERT_TRUE(ConTemp.CreateDbPR());
+        ConTemp.connect();
+        QDir(m_dir.path()).mkdir(QStringLiteral("out"));
+    }
+    void TearDown() override { setProgramFolder({}); }
+
+    void stage(const std::vector<Promoter> &promoters)
+    {
+        const QStringList columns = { "KodeID", "Nama", "Pemilik", "Phone", "Email", "Area",
+            "Jumlah", "Free" };
+        RowStager stager(ConTemp, QStringLiteral("Tr_Promotor"), columns);
+        for (const Promoter &p : promoters) {
+            const QString values[] = { "C01", p.code, p.name, p.phone, p.email, p.area, p.jumlah,
+                p.free };
+            for (int c = 0; c < columns.size(); ++c)
+                stager.setText(columns[c], values[c]);
+            stager.post();
+        }
+        stager.commit();
+    }
+
+    // Many promoters over three areas, with large amounts.
+    void stageMany(int count)
+    {
+        std::vector<Promoter> promoters;
+        const QString areas[] = { "Bandung", "Garut", "Depok" };
+        for (int i = 0; i < count; ++i)
+            promoters.push_back({ QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')),
+                QStringLiteral("Promotor Nomor %1").arg(i), QStringLiteral("0812%1").arg(i),
+                QStringLiteral("p%1@contoh.id").arg(i), areas[i % 3],
+                QString::number(i * 997 % 20011), QString::number(i % 13) });
+        stage(promoters);
+    }
+
+    std::shared_ptr<const report::PreparedReport> prepareDemo()
+    {
+        qTrRep.setSql(QStringLiteral("SELECT * FROM Tr_Promotor"));
+        qTrRep.open();
+        report::Report engine(QStringLiteral("frxDBRep"));
+        engine.loadFromFile(QDir(templatesFolder()).filePath(QStringLiteral("Demo.fr3")));
+        engine.setVariableCallback([](const QString &name, QVariant &value) {
+            if (name == QLatin1StringView("FrPer"))
+                value = QStringLiteral("Periode : 01-May-2024 s/d 31-May-2024");
+            else if (name == QLatin1StringView("FrKom"))
+                value = QStringLiteral("Promotor: All");
+            else if (name == QLatin1StringView("FrJml"))
+                value = 0.0;
+        });
+        return engine.prepare(m_rows);
+    }
+
+    QString out(const QString &name) const { return QDir(m_dir.filePath("out")).filePath(name); }
+    QStringList outFiles() const
+    {
+        return QDir(m_dir.filePath("out")).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    // One aggregate row of SQL over the staged table, as texts.
+    QStringList sql(const QString &select)
+    {
+        StagingQuery query(ConTemp);
+        query.setSql(select);
+        query.open();
+        QStringList cells;
+        for (int r = 0; r < query.rowCount(); ++r) {
+            for (int c = 0; c < query.fieldNames().size(); ++c)
+                cells << query.value(r, c);
+        }
+        return cells;
+    }
+
+    static QString grouped(const QString &number)
+    {
+        return QLocale(QLocale::English).toString(number.toLongLong());
+    }
+
+    QTemporaryDir m_dir;
+    StagingConnection ConTemp;
+    StagingQuery qTrRep { ConTemp };
+    std::shared_ptr<StagingRows> m_rows = std::make_shared<StagingRows>(qTrRep);
+};
+
+// "N / M" at the end of a page's last line; pdftotext's layout may drop the blanks around "/".
+QRegularExpression pageFooter(int page, int pages)
+{
+    return QRegularExpression(QStringLiteral(R"(\b%1 ?/ ?%2\s*$)").arg(page).arg(pages));
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(ReportExportTest, PdfShowsEveryRowAndTotalsEqualToSqlSums)
+{
+    stageMany(150);
+    const auto report = prepareDemo();
+    ASSERT_GT(report->pageCount(), 2);
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Pdf, out("demo.pdf"), {}));
+
+    const QString text = pdfText(out("demo.pdf"));
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), report->pageCount());
+    for (int page = 1; page <= report->pageCount(); ++page)
+        EXPECT_TRUE(pages.value(page - 1).contains(pageFooter(page, report->pageCount())))
+            << "page " << page;
+    for (int i = 0; i < 150; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Promotor Nomor %1 ").arg(i))) << i;
+
+    const QStringList total = sql("SELECT COUNT(*), SUM(Jumlah), SUM(Free) FROM Tr_Promotor");
+    const QRegularExpression totalLine(
+        QStringLiteral(R"(Total %1 promotor\s+%2\s+%3\s*\n)")
+            .arg(total[0], QRegularExpression::escape(grouped(total[1])), grouped(total[2])));
+    EXPECT_TRUE(totalLine.match(text).hasMatch()) << total.join(' ').toStdString();
+
+    const QStringList areas = sql("SELECT Area, COUNT(*), SUM(Jumlah), SUM(Free) FROM Tr_Promotor "
+                                  "GROUP BY Area");
+    ASSERT_EQ(areas.size(), 12);
+    for (int a = 0; a < areas.size(); a += 4) {
+        SCOPED_TRACE(areas[a].toStdString());
+        const QRegularExpression groupLine(
+            QStringLiteral(R"(%1 promotor di %2\s+%3\s+%4\s*\n)")
+                .arg(areas[a + 1], areas[a], QRegularExpression::escape(grouped(areas[a + 2])),
+                    grouped(areas[a + 3])));
+        EXPECT_TRUE(groupLine.match(text).hasMatch());
+    }
+}
+
+TEST_F(ReportExportTest, EmptyTablePrintsHeadersAndZeroTotals)
+{
+    const auto report = prepareDemo();
+    ASSERT_EQ(report->pageCount(), 1);
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Pdf, out("empty.pdf"), {}));
+    const QString text = pdfText(out("empty.pdf"));
+    for (const char *expected : { "Demo Report Promotor Korvan", "Nama Promotor", "Jumlah",
+             "Total 0 promotor", "Periode : 01-May-2024 s/d 31-May-2024" })
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_TRUE(text.contains(pageFooter(1, 1)));
+    EXPECT_FALSE(text.contains(QStringLiteral("Area:")));
+}
+
+TEST_F(ReportExportTest, NonLatinAndMarkupPrintAsText)
+{
+    stage({ { "P1", QString::fromUtf8("Dédé <&> Kabayan"), "1", "", QString::fromUtf8("Çimahi"),
+                "5", "0" },
+        { "P2", QString::fromUtf8("Сергей 日本"), "2", "", "Bandung", "7", "1" } });
+    const auto report = prepareDemo();
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Pdf, out("text.pdf"), {}));
+    const QString text = pdfText(out("text.pdf"));
+    for (const char *expected : { "Dédé <&> Kabayan", "Сергей 日本", "Area: Çimahi" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Html, out("text.html"), {}));
+    const QString html = readAll(out("text.html"));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Dédé &lt;&amp;&gt; Kabayan")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<&>")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Сергей 日本")));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+}
+
+TEST_F(ReportExportTest, CsvHoldsTheDataRowsForSpreadsheets)
+{
+    stage({ { "P1", "Budi; \"Bos\"", "0812", "b@x.id", "Bandung", "1234567", "2" },
+        { "P2", QString::fromUtf8("Dédé"), " 0813", "", "Bandung", "", "0" },
+        { "P3", "Siti\nAba", "0814", "s@x.id", "Aceh", "3", "1" } });
+    const auto report = prepareDemo();
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Csv, out("data.csv"), {}));
+    QFile file(out("data.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    // Rows come in the report's order: grouped by area.
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+        QString::fromUtf8("No.;Kode;Nama Promotor;Telepon;Email;Jumlah;Free\r\n"
+                          "1;P3;\"Siti\nAba\";0814;s@x.id;3;1\r\n"
+                          "2;P1;\"Budi; \"\"Bos\"\"\";0812;b@x.id;1234567;2\r\n"
+                          "3;P2;Dédé;\" 0813\";;;0\r\n"));
+}
+
+TEST_F(ReportExportTest, TextFollowsThePrintedPages)
+{
+    stageMany(150);
+    const auto report = prepareDemo();
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Text, out("report.txt"), {}));
+    const QString text = readAll(out("report.txt"));
+    const QStringList pages = text.split(QStringLiteral("\f\n"));
+    ASSERT_EQ(pages.size(), report->pageCount());
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total 150 promotor")));
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("1 / %1").arg(report->pageCount())));
+    // Every row keeps its columns: the code at the same place on every line.
+    const QRegularExpression row(QStringLiteral(R"(^ +\d+ (P\d{4}) +Promotor Nomor \d+)"),
+        QRegularExpression::MultilineOption);
+    std::set<qsizetype> codeColumns;
+    int rows = 0;
+    for (auto it = row.globalMatch(text); it.hasNext(); ++rows) {
+        const QRegularExpressionMatch m = it.next();
+        codeColumns.insert(m.capturedStart(1) - m.capturedStart(0));
+    }
+    EXPECT_EQ(rows, 150);
+    EXPECT_EQ(codeColumns.size(), 1u);
+}
+
+TEST_F(ReportExportTest, PngWritesOneImagePerPage)
+{
+    stageMany(100);
+    const auto report = prepareDemo();
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Png, out("Demo.png"), {}));
+    QStringList expected;
+    for (int page = 1; page <= report->pageCount(); ++page)
+        expected << QStringLiteral("Demo-%1.png").arg(page, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(outFiles(), expected);
+    const QImage first(out("Demo-01.png"));
+    // A4 at 150 dots per inch.
+    EXPECT_EQ(first.size(), QSize(1240, 1754));
+
+    QDir(m_dir.filePath("out")).removeRecursively();
+    QDir(m_dir.path()).mkdir(QStringLiteral("out"));
+    qTrRep.close();
+    ConTemp.cmdTemp(QStringLiteral("DELETE FROM Tr_Promotor WHERE AutoID > 3"));
+    ASSERT_TRUE(report::exportReport(*prepareDemo(), ExportFormat::Png, out("One.png"), {}));
+    EXPECT_EQ(outFiles(), QStringList { "One.png" });
+}
+
+TEST_F(ReportExportTest, AStoppedExportLeavesNoFileAndKeepsTheOldOne)
+{
+    stageMany(2500);
+    const auto report = prepareDemo();
+    for (ExportFormat format : { ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Csv,
+             ExportFormat::Html, ExportFormat::Text }) {
+        SCOPED_TRACE(int(format));
+        for (const QString &name : outFiles())
+            QFile::remove(out(name));
+        QFile old(out("old.file"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the export before");
+        old.close();
+
+        int calls = 0;
+        const bool finished =
+            report::exportReport(*report, format, out("old.file"), [&](int done, int total) {
+                EXPECT_LE(done, total);
+                return ++calls < 2;
+            });
+        EXPECT_FALSE(finished);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(outFiles(), QStringList { "old.file" });
+        EXPECT_EQ(readAll(out("old.file")), "the export before");
+    }
+}
+
+TEST_F(ReportExportTest, AFolderThatCannotBeWrittenIsNamed)
+{
+    const auto report = prepareDemo();
+    const QString path = m_dir.filePath("missing/folder/report.pdf");
+    for (ExportFormat format : { ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Csv }) {
+        try {
+            report::exportReport(*report, format, path, {});
+            ADD_FAILURE() << "no error";
+        } catch (const report::Error &e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(m_dir.filePath("missing"))))
+                << e.what();
+        }
+    }
+}
+
+TEST_F(ReportExportTest, PrintingHonoursTheRangeAndCopies)
+{
+    stageMany(150);
+    const auto report = prepareDemo();
+    const int pages = report->pageCount();
+    ASSERT_GE(pages, 3);
+    struct Case
+    {
+        std::vector<int> pages;
+        std::vector<int> footers;
+    };
+    const Case cases[] = {
+        { { 1, 2 }, { 2, 3 } },
+        { { 0, 0 }, { 1, 1 } },
+    };
+    for (const Case &c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out("printed.pdf"));
+        printer.setPageLayout(report->pageLayout());
+        ASSERT_TRUE(report::printPages(*report, printer, c.pages, {}));
+        const QStringList printed = pdfText(out("printed.pdf")).split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), qsizetype(c.footers.size()));
+        for (int i = 0; i < printed.size(); ++i)
+            EXPECT_TRUE(printed[i].contains(pageFooter(c.footers[std::size_t(i)], pages))) << i;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out("stopped.pdf"));
+    EXPECT_FALSE(report::printPages(*report, printer, { 0, 1, 2 }, [](int, int) { return false; }));
+    EXPECT_FALSE(QFile::exists(out("stopped.pdf")));
+}

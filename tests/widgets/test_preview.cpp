@@ -1,0 +1,410 @@
+// The report holder and its preview, driven by object names on the offscreen platform, over the
+// demo template and promoters staged in the real staging database.
+#include "ReportFixtures.h"
+#include "WidgetTest.h"
+
+#include "reports/TfReport.h"
+#include "reports/preview/BackgroundJob.h"
+#include "reports/preview/PageView.h"
+#include "reports/preview/TfPreview.h"
+#include "reports/staging/RowStager.h"
+#include "ui/Guard.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class PreviewTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        ASSERT_TRUE(dtModul().ConTemp.CreateDbPR());
+        dtModul().ConTemp.connect();
+        QDir(folder()).mkdir(QStringLiteral("Report"));
+        ASSERT_TRUE(QFile::copy(QDir(templatesFolder()).filePath("Demo.fr3"),
+            QDir(folder()).filePath("Report/Demo.fr3")));
+        holder = std::make_unique<TfReport>(dtModul().ConTemp);
+        holder->setVariableCallback([](const QString &name, QVariant &value) {
+            if (name == QLatin1StringView("FrKom"))
+                value = QStringLiteral("Promotor: All");
+        });
+    }
+
+    void TearDown() override
+    {
+        preview.reset();
+        holder.reset();
+        WidgetTest::TearDown();
+    }
+
+    void stage(int count)
+    {
+        RowStager stager(dtModul().ConTemp, QStringLiteral("Tr_Promotor"),
+            { "KodeID", "Nama", "Pemilik", "Area", "Jumlah", "Free" });
+        for (int i = 0; i < count; ++i) {
+            stager.setText("KodeID", "C01");
+            stager.setText("Nama", QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')));
+            stager.setText("Pemilik", QStringLiteral("Promotor Nomor %1").arg(i));
+            stager.setText("Area", QStringLiteral("Bandung"));
+            stager.setText("Jumlah", QString::number(i % 100));
+            stager.setText("Free", QString::number(i % 3));
+            stager.post();
+        }
+        stager.commit();
+        holder->qTrRep.setSql(QStringLiteral("SELECT * FROM Tr_Promotor"));
+        holder->qTrRep.open();
+    }
+
+    // A preview shown without a modal loop, so the test can drive it directly.
+    TfPreview &open(int rows)
+    {
+        stage(rows);
+        holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
+        preview = std::make_unique<TfPreview>(
+            holder->frxReport1.prepare(std::make_shared<StagingRows>(holder->qTrRep)));
+        preview->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+        return *preview;
+    }
+
+    template <typename W> W *child(const char *name)
+    {
+        W *w = preview->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QString pageBox() { return child<QLineEdit>("edPage")->text(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.get(),
+            Qt::Key(key), modifiers);
+    }
+
+    std::unique_ptr<TfReport> holder;
+    std::unique_ptr<TfPreview> preview;
+};
+
+} // namespace
+
+TEST_F(PreviewTest, ButtonsAndKeysMoveThroughThePages)
+{
+    TfPreview &p = open(400);
+    const int pages = p.report().pageCount();
+    ASSERT_GT(pages, 5);
+    EXPECT_EQ(child<QLabel>("lblPages")->text(), QString::number(pages));
+    EXPECT_EQ(pageBox(), "1");
+    EXPECT_FALSE(child<QPushButton>("btnPrior")->isEnabled());
+
+    struct Step
+    {
+        const char *button; // or a page typed into edPage
+        const char *typed;
+        int key;
+        QString expected;
+    };
+    const Step steps[] = {
+        { "btnNext", nullptr, 0, "2" },
+        { "btnNext", nullptr, 0, "3" },
+        { "btnLast", nullptr, 0, QString::number(pages) },
+        { "btnPrior", nullptr, 0, QString::number(pages - 1) },
+        { "btnFirst", nullptr, 0, "1" },
+        { nullptr, "4", 0, "4" },
+        { nullptr, "9999", 0, QString::number(pages) },
+        { nullptr, "0", 0, "1" },
+        { nullptr, nullptr, Qt::Key_PageDown, "2" },
+        { nullptr, nullptr, Qt::Key_End, QString::number(pages) },
+        { nullptr, nullptr, Qt::Key_PageUp, QString::number(pages - 1) },
+        { nullptr, nullptr, Qt::Key_Home, "1" },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.button ? s.button : s.typed ? s.typed : "key");
+        if (s.button) {
+            child<QPushButton>(s.button)->click();
+        } else if (s.typed) {
+            QLineEdit *edPage = child<QLineEdit>("edPage");
+            edPage->setFocus();
+            edPage->selectAll();
+            QTest::keyClicks(edPage, QString::fromLatin1(s.typed));
+            QTest::keyClick(edPage, Qt::Key_Return);
+        } else {
+            p.pageView()->setFocus();
+            QTest::keyClick(p.pageView(), Qt::Key(s.key));
+        }
+        EXPECT_EQ(pageBox(), s.expected);
+        EXPECT_EQ(p.pageView()->currentPage() + 1, s.expected.toInt());
+    }
+    // Only the pages that were in view have been drawn.
+    EXPECT_LE(p.pageView()->renderedPages(), 3 * int(std::size(steps)));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, ZoomFitsAndStepsWithTheKeys)
+{
+    TfPreview &p = open(100);
+    PageView *view = p.pageView();
+    QComboBox *cbZoom = child<QComboBox>("cbZoom");
+    EXPECT_EQ(cbZoom->currentText(), "100%");
+
+    cbZoom->setCurrentText("Fit page");
+    const QSizeF mm = p.report().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const double pageHeight =
+        mm.height() / 25.4 * view->logicalDpiY() * view->effectivePercent() / 100;
+    EXPECT_LE(pageHeight, view->viewport()->height());
+    EXPECT_GT(pageHeight, view->viewport()->height() - 40);
+
+    cbZoom->setCurrentText("Fit width");
+    const double pageWidth =
+        mm.width() / 25.4 * view->logicalDpiX() * view->effectivePercent() / 100;
+    EXPECT_LE(pageWidth, view->viewport()->width());
+    EXPECT_GT(pageWidth, view->viewport()->width() - 40);
+
+    cbZoom->setCurrentText("200%");
+    EXPECT_NEAR(view->effectivePercent(), 200, 1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Plus);
+    EXPECT_EQ(cbZoom->currentText(), "300%");
+    QTest::keyClick(view, Qt::Key_Minus);
+    QTest::keyClick(view, Qt::Key_Minus);
+    EXPECT_EQ(cbZoom->currentText(), "150%");
+    // A typed "+" or "-" belongs to the box it is typed in.
+    QLineEdit *edFind = child<QLineEdit>("edFind");
+    edFind->setFocus();
+    QTest::keyClicks(edFind, "-+");
+    EXPECT_EQ(edFind->text(), "-+");
+    EXPECT_EQ(cbZoom->currentText(), "150%");
+}
+
+TEST_F(PreviewTest, FindJumpsToTheNextHitAndMarksIt)
+{
+    TfPreview &p = open(400);
+    QTest::keyClick(&p, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *edFind = child<QLineEdit>("edFind");
+    EXPECT_TRUE(edFind->hasFocus());
+
+    QTest::keyClicks(edFind, "nomor 321");
+    QTest::keyClick(edFind, Qt::Key_Return);
+    const auto hit = p.pageView()->hit();
+    ASSERT_TRUE(hit);
+    const report::Placement &placement =
+        p.report().placements(hit->page)[std::size_t(hit->placement)];
+    EXPECT_EQ(p.report().itemText(
+                  p.report().bandOf(placement).items[std::size_t(hit->item)], placement, hit->page),
+        "Promotor Nomor 321");
+    EXPECT_EQ(pageBox(), QString::number(hit->page + 1));
+    EXPECT_GT(hit->page, 0);
+
+    // The same text again finds the next hit, here the same one after going round.
+    child<QPushButton>("btnFind")->click();
+    EXPECT_EQ(p.pageView()->hit(), hit);
+
+    edFind->setText("Nomor 3");
+    child<QPushButton>("btnFind")->click();
+    const auto first = p.pageView()->hit();
+    child<QPushButton>("btnFind")->click();
+    ASSERT_TRUE(first && p.pageView()->hit());
+    EXPECT_GT(*p.pageView()->hit(), *first);
+
+    edFind->setText("Tidak Ada");
+    child<QPushButton>("btnFind")->click();
+    EXPECT_FALSE(p.pageView()->hit());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("Tidak Ada"));
+}
+
+TEST_F(PreviewTest, ACancelledExportLeavesNoFileWhileThePreviewKeepsWorking)
+{
+    TfPreview &p = open(20000);
+    const QString path = QDir(folder()).filePath("big.pdf");
+    ASSERT_TRUE(p.exportTo(report::ExportFormat::Pdf, path));
+    EXPECT_FALSE(child<QPushButton>("btnExport")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btnPrint")->isEnabled());
+
+    QProgressDialog *progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        progress = p.findChild<QProgressDialog *>("jobProgress");
+        return progress && progress->isVisible() && progress->value() > 0;
+    }));
+    // The pages can still be browsed meanwhile.
+    child<QPushButton>("btnNext")->click();
+    EXPECT_EQ(pageBox(), "2");
+
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+    EXPECT_EQ(QDir(folder()).entryList({ "big*" }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(child<QPushButton>("btnExport")->isEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, ExportsAndPrintsRunToTheirEnd)
+{
+    TfPreview &p = open(200);
+    for (const auto &[format, name] : { std::pair { report::ExportFormat::Csv, "rows.csv" },
+             { report::ExportFormat::Pdf, "all.pdf" } }) {
+        ASSERT_TRUE(p.exportTo(format, QDir(folder()).filePath(name)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(name))) << name;
+    }
+
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QDir(folder()).filePath("printed.pdf"));
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setFromTo(2, 3);
+    ASSERT_TRUE(p.print(std::move(printer)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+    const QStringList pages =
+        pdfText(QDir(folder()).filePath("printed.pdf")).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Halaman 2 dari"));
+    EXPECT_TRUE(pages[1].contains("Halaman 3 dari"));
+
+    // A file that cannot be written is named in an error box.
+    ASSERT_TRUE(p.exportTo(report::ExportFormat::Csv, QDir(folder()).filePath("no/such/x.csv")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(QDir(folder()).filePath("no"))));
+}
+
+TEST_F(PreviewTest, PageSetupLaysThePagesOutAgain)
+{
+    TfPreview &p = open(400);
+    const int portraitPages = p.report().pageCount();
+    answerNextModal([](QWidget *modal) {
+        auto *setup = qobject_cast<QPageSetupDialog *>(modal);
+        ASSERT_TRUE(setup);
+        QRadioButton *landscape = setup->findChild<QRadioButton *>("landscape");
+        ASSERT_TRUE(landscape);
+        landscape->click();
+        setup->accept();
+    });
+    child<QPushButton>("btnPageSetup")->click();
+    EXPECT_EQ(p.report().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_GT(p.report().pageCount(), portraitPages);
+    EXPECT_EQ(child<QLabel>("lblPages")->text(), QString::number(p.report().pageCount()));
+}
+
+TEST_F(PreviewTest, TheHolderShowsThePreviewModallyUntilItCloses)
+{
+    stage(0);
+    holder->loadTemplate(QStringLiteral("Report\\Demo.fr3"));
+    QString pagesShown;
+    answerNextModal([&](QWidget *modal) {
+        EXPECT_EQ(modal->objectName(), "fPreview");
+        pagesShown = modal->findChild<QLabel *>("lblPages")->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    ui::guarded([&] { holder->showReport(); });
+    EXPECT_EQ(pagesShown, "1");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, ABrokenOrMissingTemplateIsNamedAndNothingIsShown)
+{
+    stage(3);
+    QFile bad(QDir(folder()).filePath("Report/Bad.fr3"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<report dataset=\"frxDBRep\">\n<detail "
+              "height=\"5\">\n<text>x</tekst>\n</detail>\n</report>\n");
+    bad.close();
+    struct Case
+    {
+        const char *path;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "Report\\DafVoucher.fr3",
+            QDir::toNativeSeparators(QDir(folder()).filePath("Report/DafVoucher.fr3")) },
+        { "Report/Bad.fr3", QStringLiteral("baris 3") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        messages.clear();
+        holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
+        // What a report window does: load its template, then show; the error guard reports.
+        // A preview that opened anyway is noted and closed.
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = true;
+                modal->close();
+            }
+        });
+        watch.start(5);
+        ui::guarded([&] {
+            holder->loadTemplate(QString::fromLatin1(c.path));
+            holder->showReport();
+        });
+        ui::guarded([&] { holder->showReport(); });
+        EXPECT_FALSE(shown) << "the template loaded before was shown";
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(c.expected)) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[1].text.contains("Belum ada template"));
+    }
+}
+
+TEST_F(PreviewTest, ExportAsksForTheFileAndAddsTheFormatsSuffix)
+{
+    TfPreview &p = open(30);
+    const QString chosen = QDir(folder()).filePath("rekap");
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const QStringList filters = dialog->nameFilters();
+        const auto csv = std::find_if(
+            filters.begin(), filters.end(), [](const QString &f) { return f.contains("*.csv"); });
+        ASSERT_NE(csv, filters.end());
+        dialog->selectNameFilter(*csv);
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    child<QPushButton>("btnExport")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+    QFile csv(chosen + ".csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count('\n'), 31);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, CtrlPAsksWhereToPrintAndCancelPrintsNothing)
+{
+    TfPreview &p = open(30);
+    bool asked = false;
+    answerNextModal([&](QWidget *modal) {
+        asked = qobject_cast<QPrintDialog *>(modal) != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    p.pageView()->setFocus();
+    QTest::keyClick(p.pageView(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(p.jobRunning());
+    EXPECT_TRUE(child<QPushButton>("btnPrint")->isEnabled());
+}
+
+TEST_F(PreviewTest, ShowingWithoutAnOpenDatasetSaysSo)
+{
+    holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
+    ui::guarded([&] { holder->showReport(); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("frxDBRep"));
+}
