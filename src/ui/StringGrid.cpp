@@ -74,10 +74,10 @@ void StringGrid::setRichCells()
     m_model.setRichText(true);
 }
 
-ui::TextTable StringGrid::shownTable(std::vector<int> rows) const
+text::TextTable StringGrid::shownTable(std::vector<int> rows) const
 {
     std::vector<int> columns;
-    ui::TextTable table;
+    text::TextTable table;
     for (int c = 0; c < m_model.columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
@@ -108,7 +108,7 @@ void StringGrid::copySelectedRows()
     }
     if (rows.empty())
         return;
-    QGuiApplication::clipboard()->setText(ui::toTabSeparated(shownTable(std::move(rows))));
+    QGuiApplication::clipboard()->setText(text::toTabSeparated(shownTable(std::move(rows))));
 }
 
 void StringGrid::exportCsv()
@@ -132,7 +132,7 @@ void StringGrid::writeCsv(const QString &path)
     WaitCursor wait;
     std::vector<int> rows(std::size_t(m_model.rowCount()));
     std::iota(rows.begin(), rows.end(), 0);
-    const QByteArray csv = ui::toCsv(shownTable(std::move(rows)));
+    const QByteArray csv = text::toCsv(shownTable(std::move(rows)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw FileError(QStringLiteral("File CSV tidak dapat disimpan:\n%1\n\n%2")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DelimitedText.h"
+#include "text/DelimitedText.h"
 #include "ui/StringGridModel.h"
 
 #include <QTableView>
@@ -55,7 +55,7 @@ private:
 
     QAction *addGridAction(const char *name, const QString &text);
     // The shown columns of the given visible rows (counted from 0), as the user reads them.
-    ui::TextTable shownTable(std::vector<int> rows) const;
+    text::TextTable shownTable(std::vector<int> rows) const;
 
     StringGridModel m_model;
     QString m_exportName;

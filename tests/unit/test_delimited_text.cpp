@@ -1,5 +1,5 @@
+#include "text/DelimitedText.h"
 #include "ui/CellMarkup.h"
-#include "ui/DelimitedText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,14 @@ TEST(DelimitedText, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt)
         { "Ujang \"Asep\"", u';', "\"Ujang \"\"Asep\"\"\"" },
         { "two\nlines", u'\t', "\"two\nlines\"" },
         { "cr\rhere", u';', "\"cr\rhere\"" },
-        { " spaces kept ", u';', " spaces kept " },
+        // Quoted so that no spreadsheet trims the blanks away.
+        { " spaces kept ", u';', "\" spaces kept \"" },
+        { "inner blanks stay", u'\t', "inner blanks stay" },
         { "Dédé", u';', "Dédé" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(ui::delimitedField(QString::fromUtf8(c.field), c.separator),
+        EXPECT_EQ(text::delimitedField(QString::fromUtf8(c.field), c.separator),
             QString::fromUtf8(c.written));
     }
 }
@@ -34,14 +36,14 @@ TEST(DelimitedText, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt)
 TEST(DelimitedText, TablesStartWithTheHeaderLine)
 {
     const QStringList values { "P1", "Dédé; \"D\"", "P2", "" };
-    const ui::TextTable table { { "Kode", "Nama" }, 2,
+    const text::TextTable table { { "Kode", "Nama" }, 2,
         [&](int row, int column) { return values[row * 2 + column]; } };
-    EXPECT_EQ(ui::toTabSeparated(table),
+    EXPECT_EQ(text::toTabSeparated(table),
         QString::fromUtf8("Kode\tNama\nP1\t\"Dédé; \"\"D\"\"\"\nP2\t\n"));
-    EXPECT_EQ(ui::toCsv(table),
+    EXPECT_EQ(text::toCsv(table),
         QByteArray("\xEF\xBB\xBF"
                    "Kode;Nama\r\nP1;\"Dédé; \"\"D\"\"\"\r\nP2;\r\n"));
-    EXPECT_EQ(ui::toCsv({ { "Kode" }, 0, {} }), QByteArray("\xEF\xBB\xBFKode\r\n"));
+    EXPECT_EQ(text::toCsv({ { "Kode" }, 0, {} }), QByteArray("\xEF\xBB\xBFKode\r\n"));
 }
 
 TEST(CellMarkup, FontSizesArePointsAndPlainTextIsOneLine)

@@ -2,6 +2,7 @@
 
 #include "reports/engine/ExportFile.h"
 #include "reports/engine/PreparedReport.h"
+#include "text/DelimitedText.h"
 
 #include <QFileInfo>
 
@@ -131,27 +132,11 @@ bool forEachPlacement(const PreparedReport &report, const KeepGoing &keepGoing, 
     return !keepGoing || keepGoing(total, total);
 }
 
-QString csvCell(const QString &text)
-{
-    const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
-        || text.contains(u'\r')
-        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
-    if (!quoted)
-        return text;
-    QString escaped = text;
-    escaped.replace(u'"', QLatin1StringView("\"\""));
-    return u'"' + escaped + u'"';
-}
-
 QString csvLine(const std::vector<QString> &cells)
 {
-    QString line;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            line += u';';
-        line += csvCell(cells[i]);
-    }
-    return line + QLatin1StringView("\r\n");
+    QString line = text::delimitedLine(cells, text::CsvSeparator);
+    line += text::CsvLineEnd;
+    return line;
 }
 
 } // namespace
@@ -160,8 +145,7 @@ bool writeCsv(const PreparedReport &report, const QString &path, const KeepGoing
 {
     const Columns columns(report);
     ExportFile file(path);
-    // The byte order mark lets spreadsheet programs read the file as UTF-8.
-    file.write(QStringView(u"\uFEFF"));
+    file.write(QStringView(&text::CsvByteOrderMark, 1));
 
     std::vector<QString> header(std::size_t(columns.count()));
     if (report.reportTemplate().band(BandKind::ColumnHeader)) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+
+// Rows of text as a spreadsheet reads them: tab-separated for the clipboard, CSV for files. The
+// grids and the report exports both write through here, so a file reads the same from either.
+namespace text {
+
+struct TextTable
+{
+    QStringList headers;
+    int rowCount = 0;
+    std::function<QString(int row, int column)> cell; // row and column count from 0
+};
+
+// A field as written between `separator`s: quoted, its quotes doubled, when it holds the
+// separator, a double quote or a line break, or starts or ends with a blank (which spreadsheets
+// would trim); otherwise as it is.
+QString delimitedField(const QString &field, QChar separator);
+// The fields of one line joined by `separator`, without a line end.
+QString delimitedLine(std::span<const QString> fields, QChar separator);
+
+// The header line and the rows, tab-separated, each line ended by "\n": pastes as columns.
+QString toTabSeparated(const TextTable &table);
+
+// The byte-order mark that opens every CSV file, so spreadsheets take it as UTF-8.
+inline constexpr char16_t CsvByteOrderMark = u'\uFEFF';
+// ";" between the fields of a CSV line, "\r\n" after it.
+inline constexpr QChar CsvSeparator = u';';
+inline constexpr QStringView CsvLineEnd = u"\r\n";
+
+// The header line and the rows as a UTF-8 CSV file, byte-order mark first.
+QByteArray toCsv(const TextTable &table);
+
+} // namespace text
