@@ -1,5 +1,6 @@
 #include "text/DelimitedText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace text {
@@ -26,12 +27,8 @@ QString delimitedLines(const TextTable &table, QChar separator, QStringView line
 
 QString delimitedField(const QString &field, QChar separator)
 {
-    bool quote = !field.isEmpty() && (field.front().isSpace() || field.back().isSpace());
-    for (QChar c : field) {
-        if (quote)
-            break;
-        quote = c == separator || c == u'"' || c == u'\n' || c == u'\r';
-    }
+    const bool quote = std::any_of(field.begin(), field.end(),
+        [separator](QChar c) { return c == separator || c == u'"' || c == u'\n' || c == u'\r'; });
     if (!quote)
         return field;
     QString quoted = field;

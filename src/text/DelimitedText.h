@@ -19,8 +19,7 @@ struct TextTable
 };
 
 // A field as written between `separator`s: quoted, its quotes doubled, when it holds the
-// separator, a double quote or a line break, or starts or ends with a blank (which spreadsheets
-// would trim); otherwise as it is.
+// separator, a double quote or a line break; otherwise as it is (blanks are part of a field).
 QString delimitedField(const QString &field, QChar separator);
 // The fields of one line joined by `separator`, without a line end.
 QString delimitedLine(std::span<const QString> fields, QChar separator);

@@ -65,8 +65,11 @@ Updater::Updater(QObject *parent)
 
 Updater::~Updater()
 {
-    if (m_check)
+    // Gone mid-check (the program is closing): nobody is left to hear how the check ended.
+    if (m_check) {
+        m_check->disconnect(this);
         m_check->abort();
+    }
 }
 
 QUrl Updater::controlFileUrl()

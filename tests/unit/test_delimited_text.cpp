@@ -21,8 +21,7 @@ TEST(DelimitedText, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt)
         { "Ujang \"Asep\"", u';', "\"Ujang \"\"Asep\"\"\"" },
         { "two\nlines", u'\t', "\"two\nlines\"" },
         { "cr\rhere", u';', "\"cr\rhere\"" },
-        // Quoted so that no spreadsheet trims the blanks away.
-        { " spaces kept ", u';', "\" spaces kept \"" },
+        { " spaces kept ", u';', " spaces kept " },
         { "inner blanks stay", u'\t', "inner blanks stay" },
         { "Dédé", u';', "Dédé" },
     };

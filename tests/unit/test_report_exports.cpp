@@ -219,7 +219,7 @@ TEST_F(ReportExportTest, CsvHoldsTheDataRowsForSpreadsheets)
         QString::fromUtf8("No.;Kode;Nama Promotor;Telepon;Email;Jumlah;Free\r\n"
                           "1;P3;\"Siti\nAba\";0814;s@x.id;3;1\r\n"
                           "2;P1;\"Budi; \"\"Bos\"\"\";0812;b@x.id;1234567;2\r\n"
-                          "3;P2;Dédé;\" 0813\";;;0\r\n"));
+                          "3;P2;Dédé; 0813;;;0\r\n"));
 }
 
 TEST_F(ReportExportTest, TextFollowsThePrintedPages)
