@@ -37,7 +37,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,7 +77,7 @@ public:
                 m_firstPaintMs = m_clock.nsecsElapsed() / 1e6;
                 m_grid.scrollToBottom();
             });
-        } else if (m_firstPaintMs > 0 && lastRowShown()) {
+        } else if (m_firstPaintMs > 0 && !m_done && lastRowShown()) {
             QTimer::singleShot(0, this, [this] {
                 std::printf("%.2f %.2f\n", m_firstPaintMs, m_clock.nsecsElapsed() / 1e6);
                 std::fflush(stdout);
@@ -88,8 +91,6 @@ public:
 private:
     bool lastRowShown() const
     {
-        if (m_done)
-            return false;
         const QRect last = m_grid.visualRect(m_grid.model()->index(m_rows - 1, 0));
         return last.isValid() && m_grid.viewport()->rect().contains(last);
     }
@@ -166,7 +167,7 @@ struct ClientTimes
     double lastRowMs = 0;
 };
 
-ClientTimes timeClient(const QString &self, const QString &host, int rows)
+std::optional<ClientTimes> timeClient(const QString &self, const QString &host, int rows)
 {
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -177,7 +178,7 @@ ClientTimes timeClient(const QString &self, const QString &host, int rows)
             &times.lastRowMs)
         != 2) {
         std::fprintf(stderr, "the program path did not finish\n");
-        std::exit(1);
+        return std::nullopt;
     }
     return times;
 }
@@ -199,10 +200,7 @@ double timeDomParse(const QByteArray &reply)
     clock.start();
     rapidjson::Document doc;
     doc.Parse(reply.constData(), std::size_t(reply.size()));
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (!doc.IsObject())
-        std::exit(1);
-    return ms;
+    return clock.nsecsElapsed() / 1e6;
 }
 
 QByteArray download(const QString &url)
@@ -286,10 +284,16 @@ int main(int argc, char **argv)
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    timeClient(self, host, rows); // warms the file cache and the server
+    // The first run warms the file cache and the server. A failed run ends the benchmark; the
+    // server goes with `server`.
+    if (!timeClient(self, host, rows))
+        return 1;
     std::vector<double> firstPaint, lastRow, curl, dom, baseline, ratios;
     for (int i = 0; i < rounds; ++i) {
-        const ClientTimes client = timeClient(self, host, rows);
+        const auto timed = timeClient(self, host, rows);
+        if (!timed)
+            return 1;
+        const ClientTimes &client = *timed;
         curl.push_back(timeCurl(url));
         dom.push_back(timeDomParse(reply));
         firstPaint.push_back(client.firstPaintMs);
@@ -305,6 +309,8 @@ int main(int argc, char **argv)
     std::printf("median of %d: OK to last row painted %.1f ms (first paint %.1f ms); "
                 "curl %.1f ms + DOM parse %.1f ms = %.1f ms\n",
         rounds, median(lastRow), median(firstPaint), median(curl), median(dom), median(baseline));
+    // Each round's figures are taken back to back, so the median of the rounds' ratios holds
+    // when the machine's speed drifts during the run.
     const double ratio = median(ratios);
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= 1.50x) %s\n", "LoginToLastPromoter",
         "CurlAndDomParse", ratio, ratio <= 1.5 ? "ok" : "OVER");
