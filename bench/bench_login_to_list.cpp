@@ -15,9 +15,6 @@
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
 #include "net/ConnectionKind.h"
-#include "pickers/TfSelKota.h"
-#include "pickers/TfSelTopTen.h"
-#include "pickers/TfSelect.h"
 #include "session/TfLogin.h"
 #include "ui/StringGrid.h"
 
@@ -109,7 +106,8 @@ void showOnlyFailures(QtMsgType type, const QMessageLogContext &, const QString 
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// One login in a fresh program, started the way main() starts it.
+// One login in a fresh program: the main window and the data module, made in the program's order.
+// The pickers that the program also makes at start take no part in the login.
 int runClient(int argc, char **argv, const QString &host, int rows)
 {
     qInstallMessageHandler(showOnlyFailures);
@@ -122,9 +120,6 @@ int runClient(int argc, char **argv, const QString &host, int rows)
     QApplication app(argc, argv);
     TfMainForm mainForm;
     TfDtModul dtModul;
-    TfSelect select(&mainForm);
-    TfSelKota selKota(&mainForm);
-    new TfSelTopTen(&mainForm);
     mainForm.show();
 
     QElapsedTimer clock;
