@@ -4,8 +4,9 @@
 // measured in the same run, round by round.
 //
 // Without arguments it starts korvan-devserver (beside this program) on a loopback address of its
-// own, then runs rounds of: the program path in a fresh process, curl in a fresh process, a DOM
-// parse of the reply. "client HOST ROWS" runs the program path once and prints its times.
+// own, then runs rounds of: the program path in a fresh process, curl downloading the list (the
+// transfer as curl times it), a DOM parse of the reply. "client HOST ROWS" runs the program path
+// once and prints its times.
 //
 // The program path starts when OK is clicked (the login dialog is up and painted) and ends when the
 // grid holds every row and has painted the last one: at the grid's first paint with the rows, the
@@ -178,15 +179,22 @@ std::optional<ClientTimes> timeClient(const QString &self, const QString &host, 
     return times;
 }
 
-double timeCurl(const QString &url)
+// curl's own account of the transfer, from connecting to the last byte: its start as a process is
+// left out, as the program's start is.
+std::optional<double> timeCurl(const QString &url)
 {
     QProcess curl;
-    QElapsedTimer clock;
-    clock.start();
     curl.start(QStringLiteral("curl"),
-        { QStringLiteral("-s"), QStringLiteral("-o"), QProcess::nullDevice(), url });
+        { QStringLiteral("-s"), QStringLiteral("-o"), QProcess::nullDevice(), QStringLiteral("-w"),
+            QStringLiteral("%{time_total}"), url });
     curl.waitForFinished();
-    return clock.nsecsElapsed() / 1e6;
+    bool ok = false;
+    const double seconds = curl.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (!ok || curl.exitCode() != 0) {
+        std::fprintf(stderr, "curl did not download the list\n");
+        return std::nullopt;
+    }
+    return seconds * 1000;
 }
 
 double timeDomParse(const QByteArray &reply)
@@ -289,7 +297,10 @@ int main(int argc, char **argv)
         if (!timed)
             return 1;
         const ClientTimes &client = *timed;
-        curl.push_back(timeCurl(url));
+        const auto download = timeCurl(url);
+        if (!download)
+            return 1;
+        curl.push_back(*download);
         dom.push_back(timeDomParse(reply));
         firstPaint.push_back(client.firstPaintMs);
         lastRow.push_back(client.lastRowMs);
