@@ -94,6 +94,50 @@ HttpError failure(QNetworkReply &reply, const QUrl &url, qsizetype received)
                          .arg(url.authority(), withoutUrl(reply.errorString(), url)));
 }
 
+// Moves the body out of the reply as it arrives, into one buffer sized from the announced length:
+// a big list is then copied once, while the transfer runs, instead of being gathered from the
+// reply's pieces into a second buffer of its size at the end.
+class BodyCollector
+{
+public:
+    explicit BodyCollector(QByteArray &body)
+        : m_body(body)
+    {
+    }
+
+    // The reply must go before this collector does.
+    void follow(QNetworkReply &reply)
+    {
+        QObject::connect(
+            &reply, &QNetworkReply::metaDataChanged, [this, &reply] { reserveAnnounced(reply); });
+        QObject::connect(&reply, &QNetworkReply::readyRead, [this, &reply] { take(reply); });
+    }
+
+    void take(QNetworkReply &reply)
+    {
+        const qint64 available = reply.bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype had = m_body.size();
+        m_body.resize(had + available);
+        const qint64 read = reply.read(m_body.data() + had, available);
+        m_body.resize(had + std::max<qint64>(read, 0));
+    }
+
+private:
+    void reserveAnnounced(QNetworkReply &reply)
+    {
+        // The announced length is only a hint: a server that announces more than any list can
+        // be gets its body the ordinary way, as it arrives.
+        constexpr qint64 largestReservation = qint64(1) << 30;
+        const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > m_body.capacity() && announced <= largestReservation)
+            m_body.reserve(qsizetype(announced));
+    }
+
+    QByteArray &m_body;
+};
+
 HttpReply send(const QString &aURL, const QByteArray *postBody)
 {
     const QUrl url(aURL);
@@ -108,15 +152,17 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     }
 
     WaitCursor wait;
+    HttpReply result;
+    BodyCollector body(result.body);
     std::unique_ptr<QNetworkReply> reply(
         postBody ? manager().post(request, *postBody) : manager().get(request));
+    body.follow(*reply);
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    HttpReply result { reply->readAll(),
-        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), std::nullopt };
+    body.take(*reply);
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const bool success = isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute));
     if (!success)
         throw failure(*reply, url, result.body.size());

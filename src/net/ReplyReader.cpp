@@ -5,6 +5,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <limits>
+
 std::optional<QString> Reply::member(QByteArrayView key) const
 {
     for (const auto &[name, text] : m_members) {
@@ -342,19 +345,35 @@ private:
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
 };
 
+namespace {
+
+// Every record is an object, so it opens with one of the reply's `openBraces`, and the reply
+// itself opens with another. A brace inside a text or a nested object only makes the bound looser;
+// the cells reserved never take more room than the reply itself.
+int recordsAtMost(qsizetype openBraces, qsizetype replySize, const TableLayout &layout)
+{
+    const qsizetype rowBytes = qsizetype(layout.columns.size() * RowSet::CellSize);
+    const qsizetype bound = std::min(openBraces - 1, replySize / std::max<qsizetype>(rowBytes, 1));
+    return int(std::clamp<qsizetype>(bound, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 Reply readReply(
     QByteArray bytes, std::span<const TableLayout> tables, std::span<const QByteArrayView> members)
 {
+    // The pass that finds the encoding also counts the objects, so a big list's rows are
+    // allocated once, at their size, rather than grown and copied on the way.
+    const ReplyScan scan = scanReply(bytes, '{');
+    const ReplyEncoding encoding = scan.encoding;
     Reply reply;
     for (const TableLayout &layout : tables) {
         reply.m_tables.emplace_back(int(layout.columns.size()));
-        // About one record per 300 bytes of a big list; squeezed to size after the walk.
         if (tables.size() == 1)
-            reply.m_tables.back().reserveRows(int(bytes.size() / 300));
+            reply.m_tables.back().reserveRows(recordsAtMost(scan.counted, bytes.size(), layout));
     }
     reply.m_seen.assign(tables.size(), false);
 
-    const ReplyEncoding encoding = detectEncoding(bytes);
     // Parsed in place: QByteArray keeps a NUL behind its data, where the parser stops.
     char *buffer = bytes.data();
 

@@ -45,10 +45,18 @@ public:
     // For the reply reader: cells refer into this buffer. A slice is shorter than MaxSlice;
     // a longer value is kept as a text of its own.
     static constexpr std::uint32_t MaxSlice = 0xFFFF;
+    // Bytes a cell takes.
+    static constexpr std::size_t CellSize = 6;
     void adoptBuffer(const QByteArray &buffer, ReplyEncoding encoding);
     void setSlice(int row, int column, std::uint32_t offset, std::uint32_t length);
     void reserveRows(int rows) { m_cells.reserve(std::size_t(rows) * m_columns); }
-    void squeeze() { m_cells.shrink_to_fit(); }
+    // Gives back reserved room when a quarter or more of it went unused; less is not worth a
+    // copy of the cells.
+    void squeeze()
+    {
+        if (m_cells.size() < m_cells.capacity() - m_cells.capacity() / 4)
+            m_cells.shrink_to_fit();
+    }
 
 private:
     static constexpr std::uint16_t OwnText = 0xFFFF;
@@ -61,6 +69,7 @@ private:
         std::uint16_t length = 0;
     };
 #pragma pack(pop)
+    static_assert(sizeof(Cell) == CellSize);
 
     const Cell &at(int row, int column) const
     {

@@ -3,55 +3,106 @@
 #include <cstdint>
 #include <cstring>
 
-bool isValidUtf8(QByteArrayView bytes)
+namespace {
+
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+std::uint64_t load(const unsigned char *p)
 {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// How many of the word's eight bytes are zero; exact, as no carry crosses a byte. The multiply
+// adds up the per-byte flags in the top byte (no population count instruction is assumed).
+int zeroBytes(std::uint64_t word)
+{
+    const std::uint64_t zero = ~(((word & lowBits) + lowBits) | word) & highBits;
+    return int(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+qsizetype countBytes(const unsigned char *p, const unsigned char *end, unsigned char counted)
+{
+    const std::uint64_t pattern = 0x0101010101010101ULL * counted;
+    qsizetype count = 0;
+    for (; end - p >= 8; p += 8)
+        count += zeroBytes(load(p) ^ pattern);
+    for (; p < end; ++p)
+        count += *p == counted;
+    return count;
+}
+
+// The length of the valid UTF-8 sequence of two to four bytes at `p`, or 0.
+int sequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    int more;
+    std::uint32_t min;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        more = 1, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        more = 2, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        more = 3, min = 0x10000, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p <= more)
+        return 0;
+    for (int i = 1; i <= more; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return more + 1;
+}
+
+} // namespace
+
+ReplyScan scanReply(QByteArrayView bytes, char counted)
+{
+    const auto wanted = static_cast<unsigned char>(counted);
+    Q_ASSERT(wanted < 0x80); // a multi-byte sequence never holds an ASCII byte
+    const std::uint64_t pattern = 0x0101010101010101ULL * wanted;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
+    qsizetype count = 0;
     while (p < end) {
-        // Replies are mostly ASCII: skip eight bytes at a time while no high bit is set.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
+        // Replies are mostly ASCII: eight bytes at a time while no high bit is set.
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = load(p);
+            if (word & highBits)
                 break;
-            p += 8;
+            count += zeroBytes(word ^ pattern);
         }
         if (p == end)
             break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
+            count += *p == wanted;
             ++p;
             continue;
         }
-        int more;
-        std::uint32_t min;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            more = 1, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= more)
-            return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += more + 1;
+        const int length = sequenceLength(p, end);
+        if (length == 0)
+            return { ReplyEncoding::Windows1252, count + countBytes(p, end, wanted) };
+        p += length;
     }
-    return true;
+    return { ReplyEncoding::Utf8, count };
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    return detectEncoding(bytes) == ReplyEncoding::Utf8;
 }
 
 ReplyEncoding detectEncoding(QByteArrayView bytes)
 {
-    return isValidUtf8(bytes) ? ReplyEncoding::Utf8 : ReplyEncoding::Windows1252;
+    return scanReply(bytes, '\0').encoding;
 }
 
 namespace {

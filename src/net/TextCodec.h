@@ -12,6 +12,15 @@ enum class ReplyEncoding
     Windows1252
 };
 
+// What one pass over a reply's bytes tells: its encoding, and how many of its bytes are the ASCII
+// character asked for (the reader counts '{' to size its rows before it walks a big list).
+struct ReplyScan
+{
+    ReplyEncoding encoding;
+    qsizetype counted;
+};
+ReplyScan scanReply(QByteArrayView bytes, char counted);
+
 bool isValidUtf8(QByteArrayView bytes);
 ReplyEncoding detectEncoding(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, ReplyEncoding encoding);

@@ -245,6 +245,42 @@ TEST(StatusReply, StatusKeyIsCaseSensitive)
     EXPECT_KORVAN_ERROR(api::readStatus(QByteArray("not json"), "Pesan"), "JsonError");
 }
 
+TEST(ReplyReader, RowsAreAllReadWhateverTheRecordsLookLike)
+{
+    // The rows are allocated ahead from a count of the reply's braces, bounded by the reply's
+    // size: whether that guess is short (records shorter than their cells) or long (braces inside
+    // texts, nested objects), every row must be read.
+    const TableLayout wide { "data",
+        { "KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga", "Propinsi", "Status",
+            "Sub", "Aktif", "Masa", "Kelamin", "TglLahir" } };
+    auto repeated = [](const char *record, int count) {
+        QByteArray json = "{\"data\":[";
+        for (int i = 0; i < count; ++i)
+            json += (i ? "," : "") + QByteArray(record);
+        return json + "]}";
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray json;
+        int rows;
+    };
+    const Case cases[] = {
+        { "short records", repeated(R"({"KodeID":"P"})", 5000), 5000 },
+        { "empty records", repeated("{}", 5000), 5000 },
+        { "braces in a text",
+            repeated(R"({"Nama":"{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"})", 3000), 3000 },
+        { "nested objects", repeated(R"({"KodeID":"P","x":{"y":{"z":{}}}})", 3000), 3000 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = readReply(c.json, { &wide, 1 });
+        ASSERT_FALSE(reply.error());
+        ASSERT_EQ(reply.table(0).rowCount(), c.rows);
+        EXPECT_EQ(reply.table(0).cell(c.rows - 1, 0), c.json.contains("KodeID") ? "P" : "");
+    }
+}
+
 TEST(ReplyReader, LongValuesAndLiteralsKeepTheirFullText)
 {
     const QString longName(70000, u'x');

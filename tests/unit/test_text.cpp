@@ -32,6 +32,38 @@ TEST(TextCodec, Utf8Validation)
     }
 }
 
+TEST(TextCodec, OnePassFindsTheEncodingAndCountsACharacter)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        ReplyEncoding encoding;
+        qsizetype braces;
+    };
+    const Case cases[] = {
+        { "empty", "", ReplyEncoding::Utf8, 0 },
+        { "short", "{}", ReplyEncoding::Utf8, 1 },
+        // Eight-byte words, with braces at both ends of a word and a tail shorter than a word.
+        { "words", R"({"data":[{"a":"{{{{{{{{"},{"b":1}]}x)", ReplyEncoding::Utf8, 11 },
+        { "every byte", QByteArray(37, '{'), ReplyEncoding::Utf8, 37 },
+        // Neighbours of '{' in value ('z', '|') and bytes that differ only in the high bit.
+        { "near misses", "zzzz||||{zzz|||z", ReplyEncoding::Utf8, 1 },
+        { "utf-8 between", "{\"N\":\"D\xc3\xa9{d\xc3\xa9\"}{\xe2\x82\xac}", ReplyEncoding::Utf8,
+            3 },
+        // Counting goes on past the byte that makes the reply Windows-1252.
+        { "windows-1252", "{\"N\":\"D\xe9\"},{\"N\":\"x\"},{{{{{{{{{", ReplyEncoding::Windows1252,
+            11 },
+        { "high byte after a word", "{{{{{{{{\xfb{", ReplyEncoding::Windows1252, 9 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplyScan scan = scanReply(c.bytes, '{');
+        EXPECT_EQ(scan.encoding, c.encoding);
+        EXPECT_EQ(scan.counted, c.braces);
+    }
+}
+
 TEST(TextCodec, Windows1252HasItsOwnHighRange)
 {
     EXPECT_EQ(decodeReply("\x80 \x93q\x94 \xe9"), QString::fromUtf8("€ “q” é"));

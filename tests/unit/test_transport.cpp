@@ -117,6 +117,77 @@ TEST_F(Transport, ABodyCutShortKeepsItsRowsForAListAndSaysWhatHappened)
     }
 }
 
+TEST_F(Transport, ABigBodyArrivesWholeInEitherFraming)
+{
+    // Several megabytes arrive in many pieces; every byte must land once, in order.
+    std::string sent;
+    for (int i = 0; sent.size() < 3'000'000; ++i)
+        sent += "{\"KodeID\":\"P" + std::to_string(i) + "\",\"Nama\":\"N\xc3\xa9 "
+            + std::to_string(i * 7919) + "\"},";
+    const std::size_t piece = 65536;
+    // A content type the server does not compress, so the bytes go out as they are.
+    static const std::string type = "application/json; charset=utf-8";
+    const struct
+    {
+        const char *name;
+        bool chunked;
+    } cases[] = { { "Content-Length", false }, { "chunked", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().replyWith("/api/proGetCab/pro/C01",
+            [&sent, piece, chunked = c.chunked](const httplib::Request &, httplib::Response &res) {
+                auto write = [&sent, piece](std::size_t offset, httplib::DataSink &sink) {
+                    sink.write(sent.data() + offset, std::min(piece, sent.size() - offset));
+                    return offset + piece >= sent.size();
+                };
+                if (chunked) {
+                    res.set_chunked_content_provider(
+                        type, [write](std::size_t offset, httplib::DataSink &sink) {
+                            if (write(offset, sink))
+                                sink.done();
+                            return true;
+                        });
+                } else {
+                    res.set_content_provider(sent.size(), type,
+                        [write](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                            write(offset, sink);
+                            return true;
+                        });
+                }
+            });
+        const QByteArray body = getUrlBytes(api::promotersUrl(dtModul().sURlNode, "C01"));
+        ASSERT_EQ(std::size_t(body.size()), sent.size());
+        EXPECT_TRUE(body == QByteArrayView(sent.data(), qsizetype(sent.size())));
+    }
+}
+
+TEST_F(Transport, AnAbsurdAnnouncedLengthIsNotTakenAtItsWord)
+{
+    // The body is read into a buffer sized from the announced length; a server announcing a
+    // terabyte must get a cut list, not an attempt to reserve a terabyte.
+    const std::string sent = R"({"data":[{"KodeID":"P1"},{"Kode)";
+    const std::size_t announced = std::size_t(1) << 40;
+    static const std::string type = "application/json; charset=utf-8";
+    server().replyWith("/api/proGetCab/pro/C01",
+        [&sent, announced](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(
+                announced, type, [&sent](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                    if (offset > 0)
+                        return false;
+                    sink.write(sent.data(), sent.size());
+                    return true;
+                });
+        });
+    const api::ListResult list =
+        getList(api::promotersUrl(dtModul().sURlNode, "C01"), api::readPromoters);
+    EXPECT_EQ(list.rows.cell(0, api::promoter::KodeID), "P1");
+    ASSERT_TRUE(list.error);
+    EXPECT_EQ(list.error->message(),
+        QStringLiteral("Server menutup koneksi setelah %1 dari %2 byte")
+            .arg(sent.size())
+            .arg(announced));
+}
+
 TEST_F(Transport, AStatusCutShortNeverReadsAsSuccess)
 {
     const QString status = api::cekServerUrl(dtModul().sURlNode);

@@ -106,6 +106,9 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<httplib::Server>> servers;
     for (const auto port : devdata::allPorts) {
         auto server = std::make_unique<httplib::Server>();
+        // httplib writes a reply's head and body apart; with Nagle's algorithm the small body of
+        // the request after a big list then waits for the client's delayed ACK (40 ms here).
+        server->set_tcp_nodelay(true);
         devdata::addRoutes(*server, shared, port);
         if (!server->bind_to_port(options->host, int(port))) {
             std::fprintf(stderr, "korvan-devserver: cannot listen on %s port %d\n",
