@@ -6,6 +6,11 @@
 #include "main/TfSetIP.h"
 #include "pickers/TfSelKota.h"
 #include "pickers/TfSelTopTen.h"
+#include "reports/TfRekVoucher.h"
+#include "reports/TfRptDemo.h"
+#include "reports/TfRptTesDet.h"
+#include "reports/TfRptTesRek.h"
+#include "reports/TfRptVoucher.h"
 #include "session/TfUpdLogin.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
@@ -100,10 +105,13 @@ void TfMainForm::connectActions()
         { "AdvGlassButton5", "fSelKota", [this] { chooseProvince(); } },
         { "AdvGlassButton6", "fSelKota", [this] { chooseArea(); } },
         { "changePasswordAction", "fUpdLogin", [this] { openWindow<TfUpdLogin>("fUpdLogin"); } },
-        { "cetakHasilTesAction", "fRptTesDet", {} },
-        { "reportTranVoucherAction", "fRptVoucher", {} },
-        { "rekapHasilTesAction", "fRptTesRek", {} },
-        { "rekapTranVoucherAction", "fRekVoucher", {} },
+        { "cetakHasilTesAction", "fRptTesDet", [this] { openWindow<TfRptTesDet>("fRptTesDet"); } },
+        { "reportTranVoucherAction", "fRptVoucher",
+            [this] { openWindow<TfRptVoucher>("fRptVoucher"); } },
+        { "rekapHasilTesAction", "fRptTesRek", [this] { openWindow<TfRptTesRek>("fRptTesRek"); } },
+        { "rekapTranVoucherAction", "fRekVoucher",
+            [this] { openWindow<TfRekVoucher>("fRekVoucher"); } },
+        { "demoLaporanAction", "fRptDemo", [this] { openWindow<TfRptDemo>("fRptDemo"); } },
         { "cekUpdateAction", "fUpdateWizard", openUpdateWizard },
         { "updateNoticeButton", "fUpdateWizard", openUpdateWizard },
         { "setIpButton", "fSetIP",
