@@ -132,16 +132,7 @@ void FirstPage100k(benchmark::State &state)
     rows.open();
     f.holder->loadTemplate(reports::voucherTransfers().templatePath);
     auto source = std::make_shared<StagingRows>(rows);
-    for (auto _ : state) {
-        TfPreview preview(f.holder->frxReport1.prepare(source));
-        preview.show();
-        while (preview.pageView()->renderedPages() == 0)
-            QCoreApplication::processEvents();
-        state.PauseTiming();
-        preview.close();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeFirstPage(state, [&] { return f.holder->frxReport1.prepare(source); });
     rows.close();
     f.emptyTable();
 }
@@ -149,7 +140,6 @@ void FirstPage100k(benchmark::State &state)
 // The window as the user drives it: one promoter, one day, "&Preview", until the first page shows.
 void PreviewToFirstPage100k(benchmark::State &state)
 {
-    Fixture &f = Fixture::instance();
     for (auto _ : state) {
         auto *window = new TfRptVoucher;
         window->show();

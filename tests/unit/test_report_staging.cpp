@@ -2,6 +2,7 @@
 // key fills, the conversions, and what a bad element leaves behind. Against a real staging file.
 #include "ErrorMatchers.h"
 #include "QtPrinting.h"
+#include "ReportFixtures.h"
 
 #include "app/ProgramFolder.h"
 #include "reports/DemoStaging.h"
@@ -18,45 +19,15 @@ namespace {
 
 const QDate today(2024, 3, 10);
 
-class ReportStagingTest : public ::testing::Test
+class ReportStagingTest : public StagingFixture
 {
 protected:
-    void SetUp() override
-    {
-        setProgramFolder(m_dir.path());
-        ASSERT_TRUE(ConTemp.CreateDbPR());
-        ConTemp.connect();
-    }
-    void TearDown() override { setProgramFolder({}); }
-
     StagingOutcome stage(const ReportKind &kind, const char *json)
     {
         return stageReply(ConTemp, kind.staging, QByteArray(json), today);
     }
 
-    // The table's rows as "column=value" texts joined by "|" over `columns`, in AutoID order;
-    // NULL shows as NULL.
-    QStringList rows(const QString &table, const QString &columns)
-    {
-        StagingQuery query(ConTemp);
-        query.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY AutoID").arg(columns, table));
-        query.open();
-        QStringList result;
-        for (int r = 0; r < query.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < query.fieldNames().size(); ++c) {
-                const QString &v = query.value(r, c);
-                cells << query.fieldNames()[c] + "=" + (v.isNull() ? QStringLiteral("NULL") : v);
-            }
-            result << cells.join("|");
-        }
-        return result;
-    }
-
     void clear(const QString &table) { ConTemp.cmdTemp("DELETE FROM " + table); }
-
-    QTemporaryDir m_dir;
-    StagingConnection ConTemp;
 };
 
 struct MappingCase

@@ -357,8 +357,9 @@ TEST_F(ReportWindowTest, ABadReplySaysSoAndPrintsTheRowsBeforeTheFault)
         EXPECT_TRUE(printed.shown);
         EXPECT_EQ(printed.rows, c.rows);
         EXPECT_EQ(messageTexts(), c.messages);
-        if (!messages.empty())
+        if (!messages.empty()) {
             EXPECT_EQ(messages[0].kind, ui::MessageKind::Information);
+        }
         EXPECT_EQ(stagedRows("Tr_Voucher"), 0);
     }
 }
@@ -382,8 +383,9 @@ TEST_F(ReportWindowTest, AFailedRequestOrAMissingTemplateShowsTheErrorAndNoPrevi
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
-        if (c.removedTemplate)
+        if (c.removedTemplate) {
             ASSERT_TRUE(QFile::remove(QDir(folder()).filePath(c.removedTemplate)));
+        }
         server().reply(target, R"({"data":[{"KodeID":"P1","Jml":1}]})", c.status);
         const Printed printed = preview();
         EXPECT_FALSE(printed.shown);

@@ -84,33 +84,33 @@ void putTest(Writer &writer, const TestResult &test)
     put(writer, "TglLahir", test.tglLahir);
 }
 
-// The transfers of a branch (or of one of its promoters) in the period, the archived ones
-// included, in the order of their dates.
+// `archived` and the live rows of a branch (or of one of its promoters) in the period, in the
+// order of their dates.
+template <class Row>
+std::vector<Row> withLive(std::vector<Row> archived, const std::vector<Row> &live,
+    std::string_view branch, const Period &period, std::string_view promoter)
+{
+    for (const Row &row : live) {
+        if (row.cabId == branch && (promoter.empty() || row.proId == promoter)
+            && period.contains(row.tanggal))
+            archived.push_back(row);
+    }
+    std::ranges::stable_sort(archived, {}, &Row::tanggal);
+    return archived;
+}
+
 std::vector<Transfer> transfersIn(const DevState &state, std::string_view branch,
     const Period &period, std::string_view promoter = {})
 {
-    auto rows = archivedTransfers(state, branch, period, promoter);
-    for (const auto &transfer : state.transfers) {
-        if (transfer.cabId == branch && (promoter.empty() || transfer.proId == promoter)
-            && period.contains(transfer.tanggal))
-            rows.push_back(transfer);
-    }
-    std::ranges::stable_sort(rows, {}, &Transfer::tanggal);
-    return rows;
+    return withLive(archivedTransfers(state, branch, period, promoter), state.transfers, branch,
+        period, promoter);
 }
 
-// The same for the tests taken.
 std::vector<TestResult> testsIn(const DevState &state, std::string_view branch,
     const Period &period, std::string_view promoter = {})
 {
-    auto rows = archivedTests(state, branch, period, promoter);
-    for (const auto &test : state.tests) {
-        if (test.cabId == branch && (promoter.empty() || test.proId == promoter)
-            && period.contains(test.tanggal))
-            rows.push_back(test);
-    }
-    std::ranges::stable_sort(rows, {}, &TestResult::tanggal);
-    return rows;
+    return withLive(
+        archivedTests(state, branch, period, promoter), state.tests, branch, period, promoter);
 }
 
 std::string testsReply(const std::vector<TestResult> &tests)
