@@ -104,11 +104,11 @@ ReportWindow::ReportWindow(const ReportKind &kind, QString &pKom, QWidget *paren
     setTabOrder(btnPreview, btnClose);
 
     ui::connectGuarded(optID1, &QRadioButton::clicked, this, [this] { EdTgl1->setFocus(); });
-    connect(optID2, &QRadioButton::toggled, this, [this](bool periode) {
+    ui::connectGuarded(optID2, &QRadioButton::toggled, this, [this](bool periode) {
         lblTgl2->setVisible(periode);
         EdTgl2->setVisible(periode);
     });
-    connect(chkAll, &QPushButton::toggled, this, [this](bool onePromoter) {
+    ui::connectGuarded(chkAll, &QPushButton::toggled, this, [this](bool onePromoter) {
         chkAll->setText(onePromoter ? QStringLiteral("Promotor") : QStringLiteral("All"));
         EdCabID->setVisible(onePromoter);
         btnCabID->setVisible(onePromoter);
