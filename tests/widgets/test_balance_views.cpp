@@ -140,6 +140,7 @@ TEST_F(BalanceViewTest, CopiedRowsCarryTheNumberAndTheDateAsShown)
         R"({"DataV":[{"Tanggal":"2016-10-10","VoucherID":"V1"},{"Tanggal":"2016-12-31","VoucherID":"V2"}]})");
     window->ASGJml->selectAll();
     window->ASGJml->copySelectedRows();
+    // "No. " keeps its blank: a field with blanks at either end is quoted.
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-        "No. \tTanggal\tVoucher ID\n1\t2016-10-11\tV1\n2\t2017-01-01\tV2\n");
+        "\"No. \"\tTanggal\tVoucher ID\n1\t2016-10-11\tV1\n2\t2017-01-01\tV2\n");
 }
