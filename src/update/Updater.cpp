@@ -65,8 +65,11 @@ Updater::Updater(QObject *parent)
 
 Updater::~Updater()
 {
-    if (m_check)
+    // A check cut short here says nothing: whoever listens may be half destroyed already.
+    if (m_check) {
+        m_check->disconnect(this);
         m_check->abort();
+    }
 }
 
 QUrl Updater::controlFileUrl()
