@@ -67,8 +67,7 @@ void TfMainForm::connectActions()
             w.lblNama->setText(code);
         };
     };
-    // Entries without a run step open windows that are not part of this build yet; their
-    // controls stay disabled.
+    // An entry without a run step does nothing ("Set User ID"); its control stays disabled.
     const Entry table[] = {
         { "AdvGlassButton2", "fEntVoucher", [this] { openVoucherTransfer(); } },
         { "AdvGlassButton1", "fSaldo",

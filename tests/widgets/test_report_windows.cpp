@@ -209,7 +209,7 @@ TEST_F(ReportWindowTest, OptionsShowTheDatesAndTheCodeBoxTheyNeed)
     EXPECT_FALSE(recap.EdCabID->isVisible());
 }
 
-// The Parts' cases: the address each choice asks, and the period and promoter lines it prints.
+// For each choice a user can make: the address asked, and the period and promoter lines printed.
 TEST_F(ReportWindowTest, EachChoiceAsksItsAddressAndPrintsItsPeriodAndPromoter)
 {
     struct Case
@@ -281,6 +281,8 @@ TEST_F(ReportWindowTest, EachChoiceAsksItsAddressAndPrintsItsPeriodAndPromoter)
         EXPECT_TRUE(printed.texts.contains(c.period)) << printed.texts.join(" | ").toStdString();
         EXPECT_TRUE(printed.texts.contains(c.promoter)) << printed.texts.join(" | ").toStdString();
         EXPECT_TRUE(printed.texts.contains("Cabang : C01"));
+        // Each print shows its own template, whichever printed before.
+        EXPECT_TRUE(printed.texts.contains(w.findChild<QLabel *>("lblJudul")->text()));
         EXPECT_TRUE(messages.empty());
         w.close();
     }
