@@ -1,5 +1,10 @@
 #include "BenchMain.h"
 
+#include "reports/preview/PageView.h"
+#include "reports/preview/TfPreview.h"
+
+#include <QCoreApplication>
+
 #include <rapidjson/document.h>
 
 #include <cstdio>
@@ -72,4 +77,19 @@ void printTime(const std::map<std::string, double> &times, const std::string &wh
     const double ms = found->second;
     std::printf("time  %-28s = %8.2f ms (target <= %.0f ms) %s\n", what.c_str(), ms, targetMs,
         ms <= targetMs ? "ok" : "OVER");
+}
+
+void timeFirstPage(benchmark::State &state,
+    const std::function<std::shared_ptr<const report::PreparedReport>()> &prepare)
+{
+    for (auto _ : state) {
+        TfPreview preview(prepare());
+        preview.show();
+        while (preview.pageView()->renderedPages() == 0)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        preview.close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }

@@ -4,8 +4,14 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+namespace report {
+class PreparedReport;
+}
 
 // Runs the registered benchmarks and keeps each one's median real time (ns), so a program can
 // print its figures as ratios against a baseline measured in the same run.
@@ -20,3 +26,7 @@ QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply);
 // For goals in absolute time: the median in milliseconds against its target.
 void printTime(
     const std::map<std::string, double> &times, const std::string &what, double targetMs);
+// Each round: a preview of the report `prepare` makes, timed until its first page is drawn (the
+// closing is not timed).
+void timeFirstPage(benchmark::State &state,
+    const std::function<std::shared_ptr<const report::PreparedReport>()> &prepare);

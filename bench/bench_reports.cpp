@@ -113,16 +113,7 @@ void firstPage(benchmark::State &state, const StagingQuery &query)
 {
     Fixture &f = Fixture::instance();
     auto rows = std::make_shared<StagingRows>(query);
-    for (auto _ : state) {
-        TfPreview preview(f.engine.prepare(rows));
-        preview.show();
-        while (preview.pageView()->renderedPages() == 0)
-            QCoreApplication::processEvents();
-        state.PauseTiming();
-        preview.close();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeFirstPage(state, [&] { return f.engine.prepare(rows); });
 }
 
 void FirstPage1k(benchmark::State &state)

@@ -184,7 +184,8 @@ ListResult readTransfers(QByteArray reply)
 {
     static const TableLayout layout { "data",
         { "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree", "SaldoJ",
-            "SaldoF" } };
+            "SaldoF" },
+        Shape::Array, true, nullptr, { transfer::Tanggal } };
     return readList(std::move(reply), layout);
 }
 
@@ -215,7 +216,8 @@ ListResult readTestResults(QByteArray reply)
 {
     static const TableLayout layout { "data",
         { "KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil", "StaBayar", "VoucherID",
-            "TglLahir" } };
+            "TglLahir" },
+        Shape::Array, true, nullptr, { result::TglLahir } };
     return readList(std::move(reply), layout);
 }
 

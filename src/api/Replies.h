@@ -133,7 +133,8 @@ struct HeldVouchers
 };
 HeldVouchers readVouchersHeld(QByteArray reply);
 
-// Voucher transfers of a promoter or of the branch.
+// Voucher transfers of a promoter or of the branch, as the server sent them; a null "Tanggal"
+// is no date.
 namespace transfer {
 enum Column
 {
@@ -184,7 +185,7 @@ enum Column
 }
 ListResult readVoucherRecap(QByteArray reply);
 
-// Test results of one promoter or of the branch.
+// Test results of one promoter or of the branch; a null "TglLahir" is no birth date.
 namespace result {
 enum Column
 {
@@ -202,7 +203,7 @@ enum Column
 }
 ListResult readTestResults(QByteArray reply);
 
-// Test recap per promoter; "Jml" and "JFree" may be null.
+// Test recap per promoter; "Jml" and "JFree" may be null, which reads as the text "null".
 namespace testrecap {
 enum Column
 {

@@ -6,6 +6,11 @@
 #include "main/TfSetIP.h"
 #include "pickers/TfSelKota.h"
 #include "pickers/TfSelTopTen.h"
+#include "reports/TfRekVoucher.h"
+#include "reports/TfRptDemo.h"
+#include "reports/TfRptTesDet.h"
+#include "reports/TfRptTesRek.h"
+#include "reports/TfRptVoucher.h"
 #include "session/TfUpdLogin.h"
 #include "ui/Guard.h"
 #include "ui/Windows.h"
@@ -62,8 +67,7 @@ void TfMainForm::connectActions()
             w.lblNama->setText(code);
         };
     };
-    // Entries without a run step open windows that are not part of this build yet; their
-    // controls stay disabled.
+    // An entry without a run step does nothing ("Set User ID"); its control stays disabled.
     const Entry table[] = {
         { "AdvGlassButton2", "fEntVoucher", [this] { openVoucherTransfer(); } },
         { "AdvGlassButton1", "fSaldo",
@@ -100,10 +104,13 @@ void TfMainForm::connectActions()
         { "AdvGlassButton5", "fSelKota", [this] { chooseProvince(); } },
         { "AdvGlassButton6", "fSelKota", [this] { chooseArea(); } },
         { "changePasswordAction", "fUpdLogin", [this] { openWindow<TfUpdLogin>("fUpdLogin"); } },
-        { "cetakHasilTesAction", "fRptTesDet", {} },
-        { "reportTranVoucherAction", "fRptVoucher", {} },
-        { "rekapHasilTesAction", "fRptTesRek", {} },
-        { "rekapTranVoucherAction", "fRekVoucher", {} },
+        { "cetakHasilTesAction", "fRptTesDet", [this] { openWindow<TfRptTesDet>("fRptTesDet"); } },
+        { "reportTranVoucherAction", "fRptVoucher",
+            [this] { openWindow<TfRptVoucher>("fRptVoucher"); } },
+        { "rekapHasilTesAction", "fRptTesRek", [this] { openWindow<TfRptTesRek>("fRptTesRek"); } },
+        { "rekapTranVoucherAction", "fRekVoucher",
+            [this] { openWindow<TfRekVoucher>("fRekVoucher"); } },
+        { "demoLaporanAction", "fRptDemo", [this] { openWindow<TfRptDemo>("fRptDemo"); } },
         { "cekUpdateAction", "fUpdateWizard", openUpdateWizard },
         { "updateNoticeButton", "fUpdateWizard", openUpdateWizard },
         { "setIpButton", "fSetIP",

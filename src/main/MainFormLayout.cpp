@@ -412,6 +412,8 @@ void TfMainForm::buildMenu()
     QMenu *recap = report->addMenu(QStringLiteral("Cetak Rekap"));
     action(recap, "rekapHasilTesAction", QStringLiteral("Rekap Hasil Tes"));
     action(recap, "rekapTranVoucherAction", QStringLiteral("Rekap Tran. Voucher"));
+    report->addSeparator();
+    action(report, "demoLaporanAction", QStringLiteral("Demo Laporan"));
     QMenu *utility = MMenu->addMenu(QStringLiteral("Utility"));
     action(utility, "cekUpdateAction", QStringLiteral("Cek Update"));
     MMenu->hide();

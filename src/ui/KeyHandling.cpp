@@ -11,10 +11,12 @@ namespace ui {
 
 namespace {
 
+// As Qt's own Tab: a widget that hands its focus on (the line edit inside a date or spin box) is
+// no stop of its own, or the focus would land back where it started.
 bool takesTabFocus(const QWidget *w, const QWidget *window)
 {
     return w->window() == window && w->isEnabled() && w->isVisible()
-        && (w->focusPolicy() & Qt::TabFocus);
+        && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
 // Sees the events of every widget of one window before the widget does: an application-wide

@@ -1,6 +1,8 @@
 #include "ReportFixtures.h"
 
+#include "app/ProgramFolder.h"
 #include "reports/engine/ReportTemplate.h"
+#include "reports/staging/StagingQuery.h"
 
 #include <QProcess>
 
@@ -38,4 +40,33 @@ QString pdfText(const QString &path)
         return QStringLiteral("pdftotext failed: ")
             + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList tableRows(StagingConnection &db, const QString &table, const QString &columns)
+{
+    StagingQuery query(db);
+    query.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY AutoID").arg(columns, table));
+    query.open();
+    QStringList result;
+    for (int r = 0; r < query.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < query.fieldNames().size(); ++c) {
+            const QString &v = query.value(r, c);
+            cells << query.fieldNames()[c] + "=" + (v.isNull() ? QStringLiteral("NULL") : v);
+        }
+        result << cells.join("|");
+    }
+    return result;
+}
+
+void StagingFixture::SetUp()
+{
+    setProgramFolder(m_dir.path());
+    ASSERT_TRUE(ConTemp.CreateDbPR());
+    ConTemp.connect();
+}
+
+void StagingFixture::TearDown()
+{
+    setProgramFolder({});
 }

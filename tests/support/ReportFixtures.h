@@ -2,9 +2,13 @@
 
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/RowSource.h"
+#include "reports/staging/StagingConnection.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -46,3 +50,23 @@ QString templatesFolder();
 
 // The text of a PDF as pdftotext reads it (with -layout), pages separated by form feeds.
 QString pdfText(const QString &path);
+
+// The rows of a staging table as "column=value" texts joined by "|" over `columns`, in AutoID
+// order; NULL shows as NULL.
+QStringList tableRows(StagingConnection &db, const QString &table, const QString &columns);
+
+// A fresh staging database in a temporary program folder, connected.
+class StagingFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QStringList rows(const QString &table, const QString &columns)
+    {
+        return tableRows(ConTemp, table, columns);
+    }
+
+    QTemporaryDir m_dir;
+    StagingConnection ConTemp;
+};

@@ -1,5 +1,6 @@
 // The client's readers against the development server's own routes: every endpoint answers with
-// the members the client reads, and transfers, edits and password changes stick.
+// the members the client reads, transfers, edits and password changes stick, and the reports have
+// rows for any past period.
 #include "ErrorMatchers.h"
 #include "FakeServer.h"
 
@@ -257,4 +258,75 @@ TEST_F(DevServerTest, ATransferBeyondTheBranchsStockMovesNothing)
         EXPECT_EQ(totals(), before);
     }
     EXPECT_EQ(transfersOfTheMonth(), transfersBefore) << "no transfer recorded";
+}
+
+// The reports have rows for any past month, a few hundred of them for the default branch, the
+// same each time they are asked; one promoter's rows are that promoter's part of the branch's.
+TEST_F(DevServerTest, EveryReportAnswersAnyPastMonthWithAFewHundredRowsTheSameEachTime)
+{
+    const QDate lastMonth = monthStart.addMonths(-1);
+    for (const QDate first : { lastMonth, monthStart.addMonths(-7), monthStart.addYears(-3) }) {
+        SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
+        const QDate last = first.addMonths(1).addDays(-1);
+        const QString transfers = api::branchTransfersUrl(server(), "C01", first, last);
+        const QString tests = api::branchTestResultsUrl(base(), "C01", first, last);
+        const QString recap = api::branchVoucherRecapUrl(server(), "C01", first, last);
+        const api::ListResult branchTransfers = api::readTransfers(getUrlBytes(transfers));
+        const api::ListResult branchTests = api::readTestResults(getUrlBytes(tests));
+        EXPECT_FALSE(branchTransfers.error);
+        EXPECT_FALSE(branchTests.error);
+        for (const int rows : { branchTransfers.rows.rowCount(), branchTests.rows.rowCount() }) {
+            EXPECT_GE(rows, 150);
+            EXPECT_LE(rows, 1000);
+        }
+        EXPECT_GE(api::readVoucherRecap(getUrlBytes(recap)).rows.rowCount(), 40);
+        EXPECT_EQ(getUrlBytes(transfers), getUrlBytes(transfers));
+        EXPECT_EQ(getUrlBytes(tests), getUrlBytes(tests));
+
+        const QString code = "P0003";
+        const api::ListResult own =
+            api::readTransfers(getUrlBytes(api::promoterTransfersUrl(base(), code, first, last)));
+        QStringList inBranch, promoters;
+        for (int r = 0; r < branchTransfers.rows.rowCount(); ++r) {
+            if (branchTransfers.rows.cell(r, api::transfer::ProID) == code)
+                inBranch << branchTransfers.rows.cell(r, api::transfer::KodeID);
+        }
+        for (int r = 0; r < own.rows.rowCount(); ++r)
+            promoters << own.rows.cell(r, api::transfer::KodeID);
+        EXPECT_EQ(promoters, inBranch);
+        EXPECT_FALSE(promoters.isEmpty());
+    }
+    const QDate nextYear = today.addYears(1);
+    EXPECT_EQ(api::readTransfers(getUrlBytes(api::branchTransfersUrl(
+                                     server(), "C01", nextYear, nextYear.addDays(30))))
+                  .rows.rowCount(),
+        0)
+        << "nothing happens in the future";
+}
+
+TEST(DevServerSample, MorePromotersGiveMoreReportRows)
+{
+    const auto today = devdata::localToday();
+    const devdata::DevState small = devdata::makeSampleState(40, today);
+    const devdata::DevState big = devdata::makeSampleState(2000, today);
+    // A month within the sample history and one before it.
+    for (const int daysBack : { 40, 400 }) {
+        SCOPED_TRACE(daysBack);
+        const devdata::Period month { devdata::isoDate(today - std::chrono::days(daysBack + 30)),
+            devdata::isoDate(today - std::chrono::days(daysBack)) };
+        const auto transfers = [&](const devdata::DevState &state) {
+            return devdata::archivedTransfers(state, "C01", month).size()
+                + std::ranges::count_if(state.transfers, [&](const devdata::Transfer &t) {
+                      return t.cabId == "C01" && month.contains(t.tanggal);
+                  });
+        };
+        const auto tests = [&](const devdata::DevState &state) {
+            return devdata::archivedTests(state, "C01", month).size()
+                + std::ranges::count_if(state.tests, [&](const devdata::TestResult &t) {
+                      return t.cabId == "C01" && month.contains(t.tanggal);
+                  });
+        };
+        EXPECT_GT(transfers(big), 20 * transfers(small));
+        EXPECT_GT(tests(big), 20 * tests(small));
+    }
 }

@@ -1,4 +1,5 @@
 #include "ErrorMatchers.h"
+#include "ReportFixtures.h"
 
 #include "app/ProgramFolder.h"
 #include "reports/staging/RowStager.h"
@@ -21,39 +22,10 @@ namespace {
 const QStringList voucherColumns = { "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket",
     "Jumlah", "JmlFree", "SaldoJ", "SaldoF" };
 
-class StagingTest : public ::testing::Test
+class StagingTest : public StagingFixture
 {
 protected:
-    void SetUp() override
-    {
-        setProgramFolder(m_dir.path());
-        ASSERT_TRUE(ConTemp.CreateDbPR());
-        ConTemp.connect();
-    }
-    void TearDown() override { setProgramFolder({}); }
-
     QString file(const QString &name) const { return m_dir.filePath(name); }
-
-    // All rows of a table as "column=value" texts joined by "|", in AutoID order.
-    QStringList rows(const QString &table, const QString &columns)
-    {
-        StagingQuery query(ConTemp);
-        query.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY AutoID").arg(columns, table));
-        query.open();
-        QStringList result;
-        for (int r = 0; r < query.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < query.fieldNames().size(); ++c) {
-                const QString &v = query.value(r, c);
-                cells << query.fieldNames()[c] + "=" + (v.isNull() ? QStringLiteral("NULL") : v);
-            }
-            result << cells.join("|");
-        }
-        return result;
-    }
-
-    QTemporaryDir m_dir;
-    StagingConnection ConTemp;
 };
 
 // The tables, columns, "not null" and defaults a fresh database must have, read back from SQLite.

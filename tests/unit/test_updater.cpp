@@ -282,3 +282,17 @@ TEST_F(UpdaterTest, AFullDiskEndsTheDownloadWithAClearStatus)
     EXPECT_EQ((*result)->status, UpdateStatus::Failed);
     EXPECT_TRUE((*result)->message.contains("disk penuh")) << (*result)->message.toStdString();
 }
+
+// Whoever owns the updater may be half destroyed when the updater goes: a check still running
+// ends without a word.
+TEST_F(UpdaterTest, AnUpdaterDestroyedWhileCheckingReportsNothing)
+{
+    server().stall(SignedUpdate::controlTarget());
+    auto checking = std::make_unique<Updater>();
+    int reported = 0;
+    QObject::connect(checking.get(), &Updater::status, [&] { ++reported; });
+    checking->check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server().requests().empty(); }));
+    checking.reset();
+    EXPECT_EQ(reported, 0);
+}

@@ -1,9 +1,13 @@
+#include "ui/KeyHandling.h"
 #include "ui/Windows.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -37,4 +41,25 @@ TEST(ActivationHandOver, AClosingWindowGivesTheKeyboardBackToTheOneItWasOpenedOv
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
+}
+
+TEST(EnterAsTab, EnterLeavesDateAndSpinBoxesForTheNextControl)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *date = new QDateEdit;
+    auto *spin = new QSpinBox;
+    auto *last = new QLineEdit;
+    for (QWidget *w : std::initializer_list<QWidget *> { date, spin, last })
+        layout->addWidget(w);
+    ui::installEnterAsTab(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), spin);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), last);
 }

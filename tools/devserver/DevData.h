@@ -49,6 +49,7 @@ struct Promoter
     std::string key;
     int archivedTests = 0; // tests taken before the sample history, counted in the rankings
     int archivedFree = 0; // how many of those were free
+    bool sampleHistory = false; // has transfers and tests of its own in the sample history
 };
 
 // A promoter record's members in reply order; the editable ones may change through a promoter edit.
@@ -113,6 +114,7 @@ struct Region
 
 struct DevState
 {
+    std::string historyFrom; // the first day of the sample history, "yyyy-mm-dd"
     std::vector<User> users;
     std::vector<Branch> branches;
     std::vector<Promoter> promoters;

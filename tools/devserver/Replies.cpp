@@ -1,5 +1,7 @@
 #include "Replies.h"
 
+#include "SampleData.h"
+
 #include <algorithm>
 #include <ranges>
 #include <span>
@@ -82,14 +84,38 @@ void putTest(Writer &writer, const TestResult &test)
     put(writer, "TglLahir", test.tglLahir);
 }
 
-template <class Keep> std::string testsReply(const DevState &state, const Period &period, Keep keep)
+// `archived` and the live rows of a branch (or of one of its promoters) in the period, in the
+// order of their dates.
+template <class Row>
+std::vector<Row> withLive(std::vector<Row> archived, const std::vector<Row> &live,
+    std::string_view branch, const Period &period, std::string_view promoter)
 {
-    return object([&](Writer &writer) {
-        array(writer, "data", state.tests | std::views::filter([&](const TestResult &test) {
-            return keep(test) && period.contains(test.tanggal);
-        }),
-            putTest);
-    });
+    for (const Row &row : live) {
+        if (row.cabId == branch && (promoter.empty() || row.proId == promoter)
+            && period.contains(row.tanggal))
+            archived.push_back(row);
+    }
+    std::ranges::stable_sort(archived, {}, &Row::tanggal);
+    return archived;
+}
+
+std::vector<Transfer> transfersIn(const DevState &state, std::string_view branch,
+    const Period &period, std::string_view promoter = {})
+{
+    return withLive(archivedTransfers(state, branch, period, promoter), state.transfers, branch,
+        period, promoter);
+}
+
+std::vector<TestResult> testsIn(const DevState &state, std::string_view branch,
+    const Period &period, std::string_view promoter = {})
+{
+    return withLive(
+        archivedTests(state, branch, period, promoter), state.tests, branch, period, promoter);
+}
+
+std::string testsReply(const std::vector<TestResult> &tests)
+{
+    return object([&](Writer &writer) { array(writer, "data", tests, putTest); });
 }
 
 struct Tally
@@ -100,14 +126,12 @@ struct Tally
 
 using Tallies = std::map<std::string, Tally, std::less<>>;
 
-Tallies testsPerPromoter(const DevState &state, const Period &period)
+Tallies testsPerPromoter(const std::vector<TestResult> &tests)
 {
     Tallies tallies;
-    for (const auto &test : state.tests) {
-        if (period.contains(test.tanggal)) {
-            auto &tally = tallies[test.proId];
-            ++(test.staBayar ? tally.paid : tally.free);
-        }
+    for (const auto &test : tests) {
+        auto &tally = tallies[test.proId];
+        ++(test.staBayar ? tally.paid : tally.free);
     }
     return tallies;
 }
@@ -131,7 +155,7 @@ std::vector<Rank> topTen(std::vector<Rank> ranks)
 // Rankings count every test ever taken, the archived ones too; "Ke" is how many of them were free.
 std::vector<Rank> promoterRanks(const DevState &state, std::string_view branch = {})
 {
-    const auto tallies = testsPerPromoter(state, { "0000-01-01", "9999-12-31" });
+    const auto tallies = testsPerPromoter(state.tests);
     std::vector<Rank> ranks;
     for (const auto &promoter : state.promoters) {
         if (!branch.empty() && promoter.branch != branch)
@@ -292,9 +316,7 @@ std::string promoterTransfersReply(
             });
         array(writer, "DtVoucher", std::views::single(promoter),
             [&](Writer &writer, std::string_view holder) { putTotals(writer, state, holder); });
-        array(writer, "data", state.transfers | std::views::filter([&](const Transfer &transfer) {
-            return transfer.proId == promoter && period.contains(transfer.tanggal);
-        }),
+        array(writer, "data", transfersIn(state, found ? found->branch : "", period, promoter),
             putTransfer);
     });
 }
@@ -303,10 +325,7 @@ std::string branchTransfersReply(
     const DevState &state, std::string_view branch, const Period &period)
 {
     return object([&](Writer &writer) {
-        array(writer, "data", state.transfers | std::views::filter([&](const Transfer &transfer) {
-            return transfer.cabId == branch && period.contains(transfer.tanggal);
-        }),
-            putTransfer);
+        array(writer, "data", transfersIn(state, branch, period), putTransfer);
     });
 }
 
@@ -314,9 +333,7 @@ std::string branchTransfersReply(
 std::string transferRecapReply(const DevState &state, std::string_view branch, const Period &period)
 {
     std::vector<Transfer> rows;
-    for (const auto &transfer : state.transfers) {
-        if (transfer.cabId != branch || !period.contains(transfer.tanggal))
-            continue;
+    for (const auto &transfer : transfersIn(state, branch, period)) {
         const auto row = std::ranges::find_if(rows, [&](const Transfer &r) {
             return r.dispos == transfer.dispos && r.proId == transfer.proId;
         });
@@ -352,19 +369,19 @@ std::string promoterKeyReply(const DevState &state, std::string_view promoter)
 std::string promoterTestsReply(
     const DevState &state, std::string_view promoter, const Period &period)
 {
-    return testsReply(
-        state, period, [&](const TestResult &test) { return test.proId == promoter; });
+    const auto *found = findPromoter(state, promoter);
+    return testsReply(testsIn(state, found ? found->branch : "", period, promoter));
 }
 
 std::string branchTestsReply(const DevState &state, std::string_view branch, const Period &period)
 {
-    return testsReply(state, period, [&](const TestResult &test) { return test.cabId == branch; });
+    return testsReply(testsIn(state, branch, period));
 }
 
 // Every promoter of the branch; one without tests in the period has null counts.
 std::string testRecapReply(const DevState &state, std::string_view branch, const Period &period)
 {
-    const auto tallies = testsPerPromoter(state, period);
+    const auto tallies = testsPerPromoter(testsIn(state, branch, period));
     return object([&](Writer &writer) {
         array(writer, "data", state.promoters | std::views::filter([&](const Promoter &promoter) {
             return promoter.branch == branch;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <random>
+#include <string_view>
 
 namespace devdata {
 namespace {
@@ -94,6 +97,8 @@ constexpr BranchSeed otherBranches[] = {
 // Only this many promoters per branch get a voucher history, so a huge branch stays cheap.
 constexpr int historyPromoters = 40;
 constexpr int historyDays = 120;
+// A promoter of the history receives vouchers about every this many days.
+constexpr int daysBetweenTransfers = 4;
 
 std::string emailHandle(std::string_view name)
 {
@@ -110,13 +115,59 @@ std::string emailHandle(std::string_view name)
     return handle;
 }
 
-class Generator
+// Where the sample's random choices come from.
+class Dice
+{
+public:
+    virtual ~Dice() = default;
+    virtual unsigned below(std::size_t n) = 0;
+    template <class T, std::size_t N> const T &pick(const T (&pool)[N]) { return pool[below(N)]; }
+};
+
+std::string formatted(const char *format, unsigned value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string personName(Dice &dice, const GivenName &given)
+{
+    const auto choices =
+        given.kelamin == std::string_view("P") ? std::size(familyNames) : menFamilyNames;
+    return std::string(given.name) + ' ' + familyNames[dice.below(choices)];
+}
+
+std::string phoneNumber(Dice &dice, const char *separator)
+{
+    return formatted("08%02u", 11 + dice.below(89)) + separator
+        + formatted("%04u", dice.below(10000)) + separator + formatted("%04u", dice.below(10000));
+}
+
+std::string emailOf(Dice &dice, std::string_view name)
+{
+    return emailHandle(name) + formatted("%u@", dice.below(100)) + dice.pick(mailDomains);
+}
+
+// A few tested people's birth dates are unknown; the others are school children and students.
+std::string testedBirthDate(Dice &dice, std::chrono::sys_days taken, std::size_t serial)
+{
+    if (serial % 17 == 5)
+        return "";
+    if (serial % 29 == 11)
+        return "0000-00-00";
+    return isoDate(taken - days(2500 + dice.below(5000)));
+}
+
+class Generator final : public Dice
 {
 public:
     explicit Generator(std::chrono::sys_days today)
         : m_today(today)
     {
     }
+
+    unsigned below(std::size_t n) override { return unsigned(m_rng() % n); }
 
     DevState make(int promoterCount)
     {
@@ -130,50 +181,22 @@ public:
             total += seed.promoters;
         m_codeWidth = std::max(4, int(std::to_string(total).size()));
         m_state.promoters.reserve(std::size_t(total));
+        m_state.historyFrom = day(-historyDays);
         addBranch({ "C01", "Korvan Cabang Bandung", "Hendra Gunawan", "32", promoterCount });
         for (const auto &seed : otherBranches)
             addBranch(seed);
         std::ranges::stable_sort(m_state.tests, {}, &TestResult::tanggal);
         for (std::size_t i = 0; i < m_state.tests.size(); ++i)
-            m_state.tests[i].kodeId = number("HT%06u", unsigned(i + 1));
+            m_state.tests[i].kodeId = formatted("HT%06u", unsigned(i + 1));
         return std::move(m_state);
     }
 
 private:
-    unsigned below(std::size_t n) { return unsigned(m_rng() % n); }
-
-    template <class T, std::size_t N> const T &pick(const T (&pool)[N]) { return pool[below(N)]; }
-
-    std::string number(const char *format, unsigned value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, format, value);
-        return text;
-    }
-
     std::string promoterCode(std::size_t serial) const
     {
         char text[32];
         std::snprintf(text, sizeof text, "P%0*zu", m_codeWidth, serial);
         return text;
-    }
-
-    std::string personName(const GivenName &given)
-    {
-        const auto choices =
-            given.kelamin == std::string_view("P") ? std::size(familyNames) : menFamilyNames;
-        return std::string(given.name) + ' ' + familyNames[below(choices)];
-    }
-
-    std::string phone(const char *separator)
-    {
-        return number("08%02u", 11 + below(89)) + separator + number("%04u", below(10000))
-            + separator + number("%04u", below(10000));
-    }
-
-    std::string email(std::string_view name)
-    {
-        return emailHandle(name) + number("%u@", below(100)) + pick(mailDomains);
     }
 
     std::string day(int offset) { return isoDate(m_today + days(offset)); }
@@ -186,7 +209,7 @@ private:
             const auto sameProvince =
                 std::ranges::count(m_state.cities, std::string_view(province), &Region::parent);
             m_state.cities.push_back(
-                { province + number("%02u", unsigned(sameProvince) + 1), nama, province });
+                { province + formatted("%02u", unsigned(sameProvince) + 1), nama, province });
         }
     }
 
@@ -216,6 +239,8 @@ private:
             m_state.promoters.push_back(std::move(promoter));
         }
         const auto historyEnd = std::min(m_state.promoters.size(), first + historyPromoters);
+        for (auto p = first; p < historyEnd; ++p)
+            m_state.promoters[p].sampleHistory = true;
         runHistory(seed.kode, first, historyEnd);
     }
 
@@ -226,11 +251,11 @@ private:
         Promoter p;
         p.kodeId = promoterCode(m_state.promoters.size() + 1);
         p.branch = branch;
-        p.nama = personName(given);
+        p.nama = personName(*this, given);
         p.area = city.nama;
-        p.pemilik = personName(pick(givenNames));
-        p.phone = phone("-");
-        p.email = email(p.nama);
+        p.pemilik = personName(*this, pick(givenNames));
+        p.phone = phoneNumber(*this, "-");
+        p.email = emailOf(*this, p.nama);
         p.lembaga = pick(institutions);
         const Region &home = province(city.parent);
         p.propinsi = home.id + '_' + home.nama;
@@ -253,28 +278,20 @@ private:
         for (int i = 0; i < count; ++i) {
             const auto serial = unsigned(m_state.vouchers.size() + 1);
             m_state.vouchers.push_back(
-                { prefix + branch + number("-%06u", serial), branch, kind, day(offset) });
+                { prefix + branch + formatted("-%06u", serial), branch, kind, day(offset) });
         }
     }
 
-    // Days from the first of this month (or of last month) to today.
-    int daysSinceMonthStart(int monthsBack) const
-    {
-        const std::chrono::year_month_day today(m_today);
-        const auto month = today.year() / today.month() - std::chrono::months(monthsBack);
-        return int((m_today - std::chrono::sys_days(month / 1)).count());
-    }
-
-    // Two stock deliveries; transfers spread evenly over the months up to today and a few more to
-    // every promoter in this month and the last, in the order of their dates; and tests on
-    // about half of the vouchers the promoters received, in the weeks after they received them.
+    // Two stock deliveries; transfers spread evenly over the months up to today and more to every
+    // promoter every few days, in the order of their dates; and tests on about half of the
+    // vouchers the promoters received, in the weeks after they received them.
     void runHistory(const std::string &branch, std::size_t first, std::size_t end)
     {
         const int promoters = int(end - first);
         const auto firstVoucher = m_state.vouchers.size();
         for (const int offset : { -historyDays, -historyDays / 2 }) {
-            deliver(branch, VoucherKind::Paid, 12 * promoters, offset);
-            deliver(branch, VoucherKind::Free, 4 * promoters, offset);
+            deliver(branch, VoucherKind::Paid, 60 * promoters, offset);
+            deliver(branch, VoucherKind::Free, 20 * promoters, offset);
         }
         struct Planned
         {
@@ -292,10 +309,11 @@ private:
         for (std::size_t k = 0; k < receivers.size(); ++k)
             plan.push_back({ -historyDays + 5 + int(k) * (historyDays - 5) / int(receivers.size()),
                 receivers[k], false });
+        // Then every promoter every few days, so that any month of the history holds a few
+        // hundred transfers.
         for (std::size_t p = first; p < end; ++p) {
-            for (const int monthsBack : { 0, 1, 1 })
-                plan.push_back(
-                    { -int(below(unsigned(daysSinceMonthStart(monthsBack)) + 1)), p, true });
+            for (int offset = -historyDays + 1; offset <= 0; offset += daysBetweenTransfers)
+                plan.push_back({ std::min(0, offset + int(below(daysBetweenTransfers))), p, true });
         }
         std::ranges::stable_sort(plan, {}, &Planned::offset);
         for (const Planned &step : plan) {
@@ -321,18 +339,14 @@ private:
         test.cabId = branch;
         test.proId = voucher.holder;
         test.tanggal = taken;
-        test.nama = personName(pick(givenNames));
+        test.nama = personName(*this, pick(givenNames));
         test.instansi = pick(institutions);
-        test.phone = phone("");
-        test.email = email(test.nama);
+        test.phone = phoneNumber(*this, "");
+        test.email = emailOf(*this, test.nama);
         test.ketHasil = pick(resultCodes);
         test.voucherId = voucher.id;
         test.staBayar = voucher.kind == VoucherKind::Paid;
-        // A few tested people whose birth date is unknown.
-        const auto serial = m_state.tests.size();
-        test.tglLahir = serial % 17 == 5 ? ""
-            : serial % 29 == 11          ? "0000-00-00"
-                                         : day(-int(2500 + below(5000)));
+        test.tglLahir = testedBirthDate(*this, *parseIsoDate(taken), m_state.tests.size());
         m_state.tests.push_back(std::move(test));
     }
 
@@ -342,11 +356,119 @@ private:
     int m_codeWidth = 4;
 };
 
+// The archive reaches this far back before the sample history.
+constexpr int archiveDays = 10 * 365;
+
+// The choices of one promoter on one day: a splitmix64 stream seeded by both, cheap enough to
+// start for every promoter-day of a big branch.
+class DayDice final : public Dice
+{
+public:
+    DayDice(std::string_view promoter, std::chrono::sys_days day)
+        : m_state(std::hash<std::string_view> {}(promoter)*0x9E3779B97F4A7C15ULL
+            ^ std::uint64_t(day.time_since_epoch().count()))
+    {
+    }
+
+    unsigned below(std::size_t n) override { return unsigned(next() % n); }
+
+private:
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t m_state;
+};
+
+// Calls visit(promoter, day, dice) for every promoter-day of the period that the archive holds.
+template <class Visit>
+void forArchivedDays(const DevState &state, std::string_view branch, const Period &period,
+    std::string_view promoter, Visit visit)
+{
+    const auto from = parseIsoDate(period.from);
+    const auto to = parseIsoDate(period.to);
+    const auto historyFrom = parseIsoDate(state.historyFrom);
+    if (!from || !to || !historyFrom)
+        return;
+    std::vector<const Promoter *> promoters;
+    for (const Promoter &p : state.promoters) {
+        if (p.branch == branch && (promoter.empty() || p.kodeId == promoter))
+            promoters.push_back(&p);
+    }
+    const auto last = std::min(*to, localToday());
+    for (auto day = std::max(*from, *historyFrom - days(archiveDays)); day <= last;
+         day += days(1)) {
+        const bool beforeHistory = day < *historyFrom;
+        for (const Promoter *p : promoters) {
+            if (beforeHistory || !p->sampleHistory) {
+                DayDice dice(p->kodeId, day);
+                visit(*p, day, dice);
+            }
+        }
+    }
+}
+
+// "240501" for 2024-05-01: archived codes carry their day.
+std::string shortDay(const std::string &isoDay)
+{
+    return isoDay.substr(2, 2) + isoDay.substr(5, 2) + isoDay.substr(8, 2);
+}
+
 } // namespace
 
 DevState makeSampleState(int promoterCount, std::chrono::sys_days today)
 {
     return Generator(today).make(std::max(0, promoterCount));
+}
+
+std::vector<Transfer> archivedTransfers(
+    const DevState &state, std::string_view branch, const Period &period, std::string_view promoter)
+{
+    std::vector<Transfer> rows;
+    forArchivedDays(state, branch, period, promoter,
+        [&](const Promoter &p, std::chrono::sys_days day, Dice &dice) {
+            if (dice.below(100) >= 22)
+                return;
+            const std::string date = isoDate(day);
+            rows.push_back({ 'A' + shortDay(date) + p.kodeId, date, p.branch, p.kodeId,
+                dice.pick(dispositions), dice.pick(remarks), 1 + int(dice.below(8)),
+                int(dice.below(4)), 200 + int(dice.below(900)), 60 + int(dice.below(300)) });
+        });
+    return rows;
+}
+
+std::vector<TestResult> archivedTests(
+    const DevState &state, std::string_view branch, const Period &period, std::string_view promoter)
+{
+    std::vector<TestResult> rows;
+    forArchivedDays(state, branch, period, promoter,
+        [&](const Promoter &p, std::chrono::sys_days day, Dice &dice) {
+            const unsigned roll = dice.below(10);
+            const int count = roll < 6 ? 0 : roll < 9 ? 1 : 2;
+            const std::string date = isoDate(day);
+            for (int i = 1; i <= count; ++i) {
+                TestResult test;
+                test.kodeId = 'H' + shortDay(date) + p.kodeId + '-' + std::to_string(i);
+                test.cabId = p.branch;
+                test.proId = p.kodeId;
+                test.tanggal = date;
+                test.nama = personName(dice, dice.pick(givenNames));
+                test.instansi = dice.pick(institutions);
+                test.phone = phoneNumber(dice, "");
+                test.email = emailOf(dice, test.nama);
+                test.ketHasil = dice.pick(resultCodes);
+                test.staBayar = dice.below(4) != 0;
+                test.voucherId = (test.staBayar ? 'V' : 'F') + p.branch + "-A" + shortDay(date)
+                    + p.kodeId.substr(1) + std::to_string(i);
+                test.tglLahir = testedBirthDate(dice, day, dice.below(1000));
+                rows.push_back(std::move(test));
+            }
+        });
+    return rows;
 }
 
 } // namespace devdata
