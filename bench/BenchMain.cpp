@@ -1,5 +1,7 @@
 #include "BenchMain.h"
 
+#include "BenchLine.h"
+
 #include "reports/preview/PageView.h"
 #include "reports/preview/TfPreview.h"
 
@@ -40,7 +42,7 @@ std::map<std::string, double> runBenchmarks(int argc, char **argv)
 }
 
 void printRatio(const std::map<std::string, double> &times, const std::string &what,
-    const std::string &baseline, double target)
+    const std::string &baseline, double target, const char *label)
 {
     const auto a = times.find(what);
     const auto b = times.find(baseline);
@@ -49,6 +51,8 @@ void printRatio(const std::map<std::string, double> &times, const std::string &w
     const double ratio = a->second / b->second;
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= %.2fx) %s\n", what.c_str(),
         baseline.c_str(), ratio, target, ratio <= target ? "ok" : "OVER");
+    // Medians are in the unit the benchmark reports in; all of ours report milliseconds.
+    benchLine(label ? label : what, a->second, "ms", baseline, b->second, target);
 }
 
 void parseIntoDom(benchmark::State &state, const QByteArray &reply)
@@ -68,7 +72,8 @@ QByteArray untimedCopy(benchmark::State &state, const QByteArray &reply)
     return copy;
 }
 
-void printTime(const std::map<std::string, double> &times, const std::string &what, double targetMs)
+void printTime(const std::map<std::string, double> &times, const std::string &what, double targetMs,
+    const char *label)
 {
     const auto found = times.find(what);
     if (found == times.end())
@@ -77,6 +82,7 @@ void printTime(const std::map<std::string, double> &times, const std::string &wh
     const double ms = found->second;
     std::printf("time  %-28s = %8.2f ms (target <= %.0f ms) %s\n", what.c_str(), ms, targetMs,
         ms <= targetMs ? "ok" : "OVER");
+    benchLine(label ? label : what, ms, "ms", targetMs);
 }
 
 void timeFirstPage(benchmark::State &state,

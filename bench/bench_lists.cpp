@@ -150,10 +150,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("reply: %.1f MB, 100,000 promoters\n", reply().size() / 1e6);
     const auto t = runBenchmarks(argc, argv);
-    printRatio(t, "ReplyToRows", "RapidJsonDom", 1.2);
-    printRatio(t, "ReplyToGridModel", "RapidJsonDom", 1.2);
-    printRatio(t, "NarrowDownKeystroke", "BareScan", 5.0);
-    printRatio(t, "FindRowByCode", "BareScan", 5.0);
+    printRatio(t, "ReplyToRows", "RapidJsonDom", 1.2, "list reading, 100,000 promoters");
+    printRatio(t, "ReplyToGridModel", "RapidJsonDom", 1.2, "list into the grid model");
+    printRatio(t, "NarrowDownKeystroke", "BareScan", 5.0, "filter, one keystroke");
+    printRatio(t, "FindRowByCode", "BareScan", 5.0, "write-back lookup");
+    printTime(t, "HeaderClickSort", 100, "sort, header click");
     if (t.count("NarrowDownKeystroke"))
         std::printf("keystroke %.1f ms (target <= max(30 ms, 5x bare scan)), first letter %.1f ms, "
                     "sort %.1f ms (target <= 100 ms)\n",

@@ -12,6 +12,8 @@
 // grid holds every row and has painted the last one: at the grid's first paint with the rows, the
 // run scrolls to the bottom at once (as Ctrl+End would) and stops after the paint that shows the
 // last row. The time of the first paint (the top rows shown, balances filled) is printed too.
+#include "BenchLine.h"
+
 #include "app/ProgramFolder.h"
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
@@ -320,5 +322,7 @@ int main(int argc, char **argv)
     const double ratio = median(ratios);
     std::printf("ratio %-28s / %-28s = %5.2fx (target <= 1.50x) %s\n", "LoginToLastPromoter",
         "CurlAndDomParse", ratio, ratio <= 1.5 ? "ok" : "OVER");
+    benchLine("login to the 100,000th promoter", median(lastRow), "ms", "curl + DOM parse",
+        median(baseline), 1.5, ratio);
     return 0;
 }

@@ -2,6 +2,7 @@
 // page on screen, against its parts measured alone in the same run: staging the rows (fetching
 // them over loopback, reading and inserting them, what Ambil_Dt does) and the engine's first page
 // (preparing the staged rows with the report's template and drawing the first page).
+#include "BenchLine.h"
 #include "BenchMain.h"
 
 #include "api/Endpoints.h"
@@ -207,6 +208,8 @@ int main(int argc, char **argv)
         std::printf("ratio PreviewToFirstPage100k / (StageTransfers100k + FirstPage100k) = "
                     "%.0f / (%.0f + %.0f) ms = %.2fx (target <= 1.50x) %s\n",
             preview->second, stage->second, firstPage->second, ratio, ratio <= 1.5 ? "ok" : "OVER");
+        benchLine("report, Preview to first page", preview->second, "ms", "staging + first page",
+            parts, 1.5);
     }
     return 0;
 }

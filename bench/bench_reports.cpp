@@ -216,7 +216,7 @@ int main(int argc, char **argv)
     const auto t = runBenchmarks(argc, argv);
     printTime(t, "Paging100k", 50);
     printTime(t, "FirstPage1k", 100);
-    printTime(t, "FirstPage100k", 100);
+    printTime(t, "FirstPage100k", 100, "preview first page, 100,000 rows");
     // Flat: a hundred times the rows adds less than a tenth of the first page's budget; what
     // grows is the paging, which reads the group column of every row once.
     printRatio(t, "FirstPage100k", "FirstPage1k", 3.0);
@@ -226,7 +226,7 @@ int main(int argc, char **argv)
             growth <= 10 ? "ok" : "OVER");
     }
     printTime(t, "FindMiss100k", 500);
-    printRatio(t, "PdfExport100k", "DirectPdfLoop100k", 1.3);
+    printRatio(t, "PdfExport100k", "DirectPdfLoop100k", 1.3, "PDF export");
     if (peakDuringExportMb > 0)
         std::printf("resident during the PDF export: at most %.0f MB (target < 150 MB) %s\n",
             peakDuringExportMb.load(), peakDuringExportMb < 150 ? "ok" : "OVER");

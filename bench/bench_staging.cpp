@@ -131,6 +131,6 @@ int main(int argc, char **argv)
     std::printf("staging %d Tr_Voucher rows of 10 columns in one transaction\n", RowCount);
     voucherRows();
     const auto t = runBenchmarks(argc, argv);
-    printRatio(t, "RowStagerInserts", "RawSqliteInserts", 1.5);
+    printRatio(t, "RowStagerInserts", "RawSqliteInserts", 1.5, "staging");
     return 0;
 }

@@ -1,6 +1,8 @@
 // Cold start to the first painted main window against a bare Qt window started the same way.
 // Without arguments it starts itself again and again in each mode and prints the medians;
 // "main", "bare" or "label" runs one start and quits at the first paint.
+#include "BenchLine.h"
+
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
 
@@ -104,5 +106,6 @@ int main(int argc, char **argv)
         "BareWindowStart", main / bare, main / bare <= 1.5 ? "ok" : "OVER");
     std::printf(
         "ratio %-28s / %-28s = %5.2fx\n", "MainWindowStart", "LabelWindowStart", main / label);
+    benchLine("cold start to first paint", main, "ms", "bare window", bare, 1.5);
     return 0;
 }

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     std::printf("reply: %.1f MB over loopback\n", reply.size() / 1e6);
 
     const auto t = runBenchmarks(argc, argv);
-    printRatio(t, "OurTransport", "Curl", 2.0);
+    printRatio(t, "OurTransport", "Curl", 2.0, "download");
     server.stop();
     listener.join();
     return 0;

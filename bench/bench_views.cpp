@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::printf("reply: %.1f MB, %d vouchers\n", vouchersReply().size() / 1e6, Vouchers);
     const auto t = runBenchmarks(argc, argv);
-    printRatio(t, "ReplyToBalanceGrid", "RapidJsonDom", 1.2);
+    printRatio(t, "ReplyToBalanceGrid", "RapidJsonDom", 1.2, "balance list");
     for (const char *name : { "ExportVoucherCsv", "ExportPromoterCsv", "SortByDate" }) {
         if (t.count(name))
             std::printf("%s: %.0f ms for %d rows\n", name, t.at(name), Vouchers);
