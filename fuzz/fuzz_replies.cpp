@@ -16,10 +16,11 @@ void touchList(const api::ListResult &list)
     touchRows(list.rows);
 }
 
-// Dates that a reader let through are ones the screens can shift without failing.
-void expectTransferDates(const RowSet &rows, int column)
+// Dates that a reader let through are ones the screens can shift without failing. A date that
+// stops the reading stays in the last row, as the row was begun before it was read.
+void expectTransferDates(const RowSet &rows, int column, bool stopped)
 {
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (int r = 0; r < rows.rowCount() - (stopped ? 1 : 0); ++r) {
         if (!rows.hasValue(r, column))
             continue;
         const QString text = rows.cell(r, column);
@@ -82,15 +83,15 @@ const ReplyReader readers[] = {
             const api::HeldVouchers held = api::readVouchersHeld(std::move(reply));
             touchRows(held.free);
             touchRows(held.paid);
-            expectTransferDates(held.free, api::held::Tanggal);
-            expectTransferDates(held.paid, api::held::Tanggal);
+            expectTransferDates(held.free, api::held::Tanggal, held.error.has_value());
+            expectTransferDates(held.paid, api::held::Tanggal, held.error.has_value());
         } },
     { "transfers", [](QByteArray reply) { touchList(api::readTransfers(std::move(reply))); } },
     { "voucher_transactions",
         [](QByteArray reply) {
             const api::ListResult list = api::readVoucherTransactions(std::move(reply));
             touchList(list);
-            expectTransferDates(list.rows, api::transaction::Tanggal);
+            expectTransferDates(list.rows, api::transaction::Tanggal, list.error.has_value());
         } },
     { "voucher_recap",
         [](QByteArray reply) { touchList(api::readVoucherRecap(std::move(reply))); } },

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::chrono::milliseconds requestTimeout { 30000 };
+std::chrono::milliseconds timeoutOfRequests { 30000 };
 
 QNetworkAccessManager &manager()
 {
@@ -79,7 +79,7 @@ HttpError failure(QNetworkReply &reply, const QUrl &url, qsizetype received)
         || reply.error() == QNetworkReply::TimeoutError) {
         return HttpError(QStringLiteral("Server %1 tidak menjawab dalam %2 detik")
                              .arg(url.authority())
-                             .arg(requestTimeout.count() / 1000.0));
+                             .arg(timeoutOfRequests.count() / 1000.0));
     }
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isSuccess(status))
@@ -142,7 +142,7 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
 {
     const QUrl url(aURL);
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(requestTimeout.count()));
+    request.setTransferTimeout(int(timeoutOfRequests.count()));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {
@@ -180,9 +180,25 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
 
 } // namespace
 
+std::optional<HttpError> bodyCutShort(QNetworkReply &reply)
+{
+    const qint64 received = reply.bytesAvailable();
+    if (reply.error() != QNetworkReply::NoError)
+        return cutShort(reply, received);
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && received < announced.toLongLong())
+        return cutShort(reply, received);
+    return std::nullopt;
+}
+
 void setRequestTimeout(std::chrono::milliseconds timeout)
 {
-    requestTimeout = timeout;
+    timeoutOfRequests = timeout;
+}
+
+std::chrono::milliseconds requestTimeout()
+{
+    return timeoutOfRequests;
 }
 
 QByteArray getUrlBytes(const QString &aURL)

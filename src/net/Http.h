@@ -11,14 +11,23 @@
 #include <chrono>
 #include <optional>
 
+class QNetworkReply;
+
 // Blocking HTTP for the screens. Every call waits in a local event loop that takes no user input,
 // under a wait cursor, so the window repaints but one action runs at a time. Redirects are not
 // followed. A failed connection, a silence longer than the time-out, a status other than 2xx or a
 // body cut short after a success status throws HttpError; messages never carry the URL (it may
 // hold a password). Only list reading goes on with a cut body (getList below).
 
-// Time-out for connecting and for any pause in a transfer; 30 s unless a test shortens it.
+// Time-out for connecting and for any pause in a transfer; 30 s unless a test shortens it. The
+// update component's requests keep it too.
 void setRequestTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds requestTimeout();
+
+// For a reply of another client that has finished after a success status: the error saying how
+// its body was cut short (the connection broke off, or less came than it announced), or nothing
+// when it came whole. `reply` must not have been read yet.
+std::optional<HttpError> bodyCutShort(QNetworkReply &reply);
 
 // GET: the body as bytes (the list readers work on these).
 QByteArray getUrlBytes(const QString &aURL);

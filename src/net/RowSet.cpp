@@ -39,15 +39,19 @@ int RowSet::findRow(int column, const QString &text) const
 {
     if (column < 0 || column >= m_columns)
         return -1;
-    // Slices of a UTF-8 reply compare as bytes; a legacy reply's slices are decoded one by one.
+    // Slices of a UTF-8 reply compare as bytes; a legacy reply's slices are decoded one by one,
+    // and so are all slices when the text holds a replacement character: an escaped lone
+    // surrogate leaves bytes in a slice that decode to one but are not its UTF-8.
     const QByteArray utf8 = text.toUtf8();
+    const bool bytesCompare =
+        m_encoding == ReplyEncoding::Utf8 && !text.contains(QChar::ReplacementCharacter);
     const int rows = rowCount();
     for (int r = 0; r < rows; ++r) {
         const Cell &c = at(r, column);
         if (c.length == OwnText) {
             if (m_texts[c.offset] == text)
                 return r;
-        } else if (m_encoding == ReplyEncoding::Utf8) {
+        } else if (bytesCompare) {
             if (c.length == utf8.size()
                 && QByteArrayView(m_buffer.constData() + c.offset, c.length) == utf8)
                 return r;

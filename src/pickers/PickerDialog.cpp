@@ -109,9 +109,9 @@ void PickerDialog::showEvent(QShowEvent *event)
 void PickerDialog::Load_Dt(const QString &aFile)
 {
     asgData->grid().clearRows();
-    // Not caught: without a reply the caller does not show the picker.
-    const QByteArray reply = getUrlBytes(aFile);
-    api::ListResult list = m_read(reply);
+    // Not caught: without a reply the caller does not show the picker. A reply cut short keeps
+    // its rows, like one that breaks off.
+    api::ListResult list = getList(aFile, m_read);
     lblJml->setText(QString::number(list.rows.rowCount()));
     asgData->grid().setRows(std::move(list.rows));
     // The list shows what the filter box says, also when the box kept its text from before.

@@ -88,16 +88,16 @@ void TfSelTopTen::Get_TopTen()
         grid->grid().clearRows();
     const QString branch = fDtModul->pm_Kode;
     // A failed first request reaches the error box; the window stays open with empty grids.
-    const api::TopTen top =
-        api::readTopTen(getUrlBytes(api::topTenUrl(fDtModul->sURlNode, branch)));
+    // A reply cut short keeps what it holds, like one that breaks off.
+    const api::TopTen top = getList(api::topTenUrl(fDtModul->sURlNode, branch), api::readTopTen);
     try {
         // "NO": nothing to show, and nothing more to ask.
         if (top.pesan == QLatin1String("NO"))
             return;
         fillFirst(top);
         // The branch's own ranking comes from the default server address, whatever the settings.
-        const api::ListResult own = api::readBranchTopTen(
-            getUrlBytes(api::branchTopTenUrl(defaultServerAddress(), branch)));
+        const api::ListResult own =
+            getList(api::branchTopTenUrl(defaultServerAddress(), branch), api::readBranchTopTen);
         fill(asgDtCabPro, own.rows, true);
         if (own.error)
             throw *own.error;

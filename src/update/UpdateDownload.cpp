@@ -1,15 +1,11 @@
 #include "update/UpdateDownload.h"
 
+#include "net/Http.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
-namespace {
-
-constexpr int TransferTimeoutMs = 30000;
-
-} // namespace
 
 UpdateDownload::UpdateDownload(QNetworkAccessManager &network, const QUrl &base,
     QList<UpdateFile> files, const QString &stagingFolder, QObject *parent)
@@ -73,7 +69,7 @@ void UpdateDownload::startFile()
     m_received = 0;
     m_hash.reset();
     QNetworkRequest request(fileUrl(m_base, file.name));
-    request.setTransferTimeout(TransferTimeoutMs);
+    request.setTransferTimeout(int(requestTimeout().count()));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_network.get(request);

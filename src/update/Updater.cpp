@@ -2,6 +2,7 @@
 
 #include "app/ProgramFolder.h"
 #include "app/Version.h"
+#include "net/Http.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInstall.h"
 #include "update/UpdateLog.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-constexpr int TransferTimeoutMs = 30000;
 constexpr qint64 LargestControlFile = 1 << 20;
+// Set on a check stopped because its control file grew past LargestControlFile.
+constexpr auto TooLarge = "korvanTooLarge";
 
 QString versionText(const QVersionNumber &version)
 {
@@ -103,13 +105,15 @@ void Updater::check()
     logUpdateStep(QStringLiteral("Memeriksa pembaruan: %1, versi terpasang %2")
                       .arg(url.toString(), versionText(programVersion())));
     QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeoutMs);
+    request.setTransferTimeout(int(requestTimeout().count()));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_check = m_network->get(request);
     connect(m_check, &QNetworkReply::downloadProgress, m_check, [reply = m_check](qint64 received) {
-        if (received > LargestControlFile)
+        if (received > LargestControlFile) {
+            reply->setProperty(TooLarge, true);
             reply->abort();
+        }
     });
     connect(m_check, &QNetworkReply::finished, this, [this, reply = m_check.data()] {
         m_check = nullptr;
@@ -121,10 +125,20 @@ void Updater::check()
 void Updater::readControlFile(QNetworkReply *reply)
 {
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
     UpdateEvent event { UpdateStatus::Failed, {} };
-    if (httpStatus == 404) {
+    if (reply->property(TooLarge).toBool()) {
+        event.message = QStringLiteral("Berkas kontrol pembaruan terlalu besar (lebih dari %1 MB)")
+                            .arg(LargestControlFile >> 20);
+    } else if (error == QNetworkReply::OperationCanceledError
+        || error == QNetworkReply::TimeoutError) {
+        event.message = QStringLiteral("Server pembaruan tidak menjawab dalam %1 detik")
+                            .arg(requestTimeout().count() / 1000.0);
+    } else if (httpStatus == 404) {
         event.message = QStringLiteral("Berkas kontrol pembaruan tidak ada di server");
-    } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+    } else if (const auto cut = bodyCutShort(*reply); httpStatus == 200 && cut) {
+        event.message = cut->message();
+    } else if (error != QNetworkReply::NoError || httpStatus != 200) {
         event.message = QStringLiteral("Server pembaruan tidak dapat dihubungi: %1")
                             .arg(httpStatus > 0 ? QStringLiteral("HTTP %1").arg(httpStatus)
                                                 : reply->errorString());

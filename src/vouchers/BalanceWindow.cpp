@@ -121,8 +121,9 @@ void BalanceWindow::load_Data(const QString &url)
         grid->grid().clearRows();
     lblJml->setText(QStringLiteral("0"));
     lblFree->setText(QStringLiteral("0"));
-    // A failed request is not handled here: the error box shows it over empty lists.
-    api::HeldVouchers held = api::readVouchersHeld(getUrlBytes(url));
+    // A failed request is not handled here: the error box shows it over empty lists. A reply cut
+    // short keeps its rows, like one that breaks off.
+    api::HeldVouchers held = getList(url, api::readVouchersHeld);
 
     // The counts always say how many rows the lists show, also when the reading stopped half-way.
     const QLocale locale;

@@ -72,9 +72,11 @@ void TfTranVoucher::Load_Det(const QString &code)
     const MonthPeriod month = monthOf(QDate::currentDate());
     lblPer2->setText(periodCaption(month));
     AsgDetail->grid().clearRows();
-    // A failed request is not handled here: the error box shows it over the empty list.
-    api::ListResult list = api::readVoucherTransactions(
-        getUrlBytes(api::promoterTransfersUrl(fDtModul->sURlNode, code, month.first, month.last)));
+    // A failed request is not handled here: the error box shows it over the empty list. A reply
+    // cut short keeps its rows, like one that breaks off.
+    api::ListResult list = getList(
+        api::promoterTransfersUrl(fDtModul->sURlNode, code, month.first, month.last),
+        api::readVoucherTransactions);
     AsgDetail->grid().setRows(std::move(list.rows));
     // The rows read before a fault stay; the user is not told, as for every list.
     if (list.error)

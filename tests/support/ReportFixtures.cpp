@@ -1,10 +1,18 @@
 #include "ReportFixtures.h"
 
 #include "app/ProgramFolder.h"
+#include "reports/ReportWindow.h"
 #include "reports/engine/ReportTemplate.h"
+#include "reports/preview/TfPreview.h"
 #include "reports/staging/StagingQuery.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 QByteArray reportXml(const QString &bands, const QString &attributes)
 {
@@ -69,4 +77,55 @@ void StagingFixture::SetUp()
 void StagingFixture::TearDown()
 {
     setProgramFolder({});
+}
+
+void copyTemplates(const QString &folder)
+{
+    QDir(folder).mkpath(QStringLiteral("Report"));
+    for (const QString &name : QDir(templatesFolder()).entryList({ "*.fr3" }))
+        QFile::copy(QDir(templatesFolder()).filePath(name),
+            QDir(folder).filePath(QStringLiteral("Report/") + name));
+}
+
+QStringList printedTexts(const TfPreview &preview, int page)
+{
+    const report::PreparedReport &report = preview.report();
+    QStringList texts;
+    for (const report::Placement &placement : report.placements(page)) {
+        for (const report::Item &item : report.bandOf(placement).items) {
+            if (item.kind != report::Item::Kind::Line)
+                texts << report.itemText(item, placement, page);
+        }
+    }
+    return texts;
+}
+
+Printed pressPreview(ReportWindow &window, const std::function<void(TfPreview &)> &inspect)
+{
+    Printed printed;
+    // Watches only while the print runs: a print that shows no preview leaves no answer behind
+    // for a later window.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == &window)
+            return;
+        watch.stop();
+        auto *shown = qobject_cast<TfPreview *>(modal);
+        if (!shown) {
+            ADD_FAILURE() << "another window than the preview: "
+                          << modal->objectName().toStdString();
+            modal->close();
+            return;
+        }
+        printed.shown = true;
+        printed.rows = shown->report().rowCount();
+        printed.texts = printedTexts(*shown);
+        if (inspect)
+            inspect(*shown);
+        shown->close();
+    });
+    watch.start(5);
+    QTest::mouseClick(window.btnPreview, Qt::LeftButton);
+    return printed;
 }

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class ReportWindow;
+class TfPreview;
 
 // Rows for report tests, held in memory.
 class TableRows final : public report::RowSource
@@ -70,3 +74,20 @@ protected:
     QTemporaryDir m_dir;
     StagingConnection ConTemp;
 };
+
+// Copies the program's report templates into Report/ of a test's program folder.
+void copyTemplates(const QString &folder);
+
+// The texts one page of a preview prints, band by band, item by item.
+QStringList printedTexts(const TfPreview &preview, int page = 0);
+
+// What a press of a report window's "&Preview" showed.
+struct Printed
+{
+    bool shown = false;
+    int rows = 0;
+    QStringList texts; // of the first page
+};
+
+// Presses "&Preview" and notes what the preview shows, if one opens, before closing it.
+Printed pressPreview(ReportWindow &window, const std::function<void(TfPreview &)> &inspect = {});

@@ -405,3 +405,19 @@ TEST(VoucherTransactionsReply, TheUnusedArraysMustStillBeArraysOfObjects)
     ASSERT_EQ(one.rows.rowCount(), 1);
     EXPECT_EQ(row(one.rows, 0), (QStringList { "2024-03-31", "Sekolah", "5", "1", "P1" }));
 }
+
+TEST(ReplyReader, EveryCodeFindsItsRowByTheTextItShows)
+{
+    // An escaped lone surrogate is no character: it shows as a replacement character, and a
+    // write-back by that text must still reach its row. Found by fuzzing.
+    const Reply reply = read(R"({"data":[{"KodeID":"A\ud41d"},{"KodeID":"B\ude00x"},)"
+                             R"({"KodeID":"C\ud800"},{"KodeID":"D\u00e9"},{"KodeID":"E"}]})");
+    const RowSet &rows = reply.table(0);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        if (!rows.hasValue(r, 0))
+            continue; // the reading stopped there
+        EXPECT_EQ(rows.findRow(0, rows.cell(r, 0)), r);
+    }
+    EXPECT_TRUE(rows.cell(1, 0).startsWith(QString("B") + QChar::ReplacementCharacter));
+}

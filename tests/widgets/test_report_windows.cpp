@@ -39,36 +39,6 @@ namespace {
 const QDate may1(2024, 5, 1);
 const QDate may31(2024, 5, 31);
 
-// Copies the program's report templates into the test's program folder.
-void copyTemplates(const QString &folder)
-{
-    QDir(folder).mkpath(QStringLiteral("Report"));
-    for (const QString &name : QDir(templatesFolder()).entryList({ "*.fr3" }))
-        QFile::copy(QDir(templatesFolder()).filePath(name),
-            QDir(folder).filePath(QStringLiteral("Report/") + name));
-}
-
-// The texts one page of the preview prints, band by band, item by item.
-QStringList printedTexts(const TfPreview &preview, int page = 0)
-{
-    const report::PreparedReport &report = preview.report();
-    QStringList texts;
-    for (const report::Placement &placement : report.placements(page)) {
-        for (const report::Item &item : report.bandOf(placement).items) {
-            if (item.kind != report::Item::Kind::Line)
-                texts << report.itemText(item, placement, page);
-        }
-    }
-    return texts;
-}
-
-struct Printed
-{
-    bool shown = false;
-    int rows = 0;
-    QStringList texts; // of the first page
-};
-
 class ReportWindowTest : public WidgetTest
 {
 protected:
@@ -99,35 +69,9 @@ protected:
         return *created;
     }
 
-    // Presses "&Preview" and notes what the preview shows, if one opens, before closing it.
     Printed preview(const std::function<void(TfPreview &)> &inspect = {})
     {
-        Printed printed;
-        // Watches only while the print runs: a print that shows no preview leaves no answer
-        // behind for a later window.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == window)
-                return;
-            watch.stop();
-            auto *shown = qobject_cast<TfPreview *>(modal);
-            if (!shown) {
-                ADD_FAILURE() << "another window than the preview: "
-                              << modal->objectName().toStdString();
-                modal->close();
-                return;
-            }
-            printed.shown = true;
-            printed.rows = shown->report().rowCount();
-            printed.texts = printedTexts(*shown);
-            if (inspect)
-                inspect(*shown);
-            shown->close();
-        });
-        watch.start(5);
-        QTest::mouseClick(window->btnPreview, Qt::LeftButton);
-        return printed;
+        return pressPreview(*window, inspect);
     }
 
     int stagedRows(const QString &table)
