@@ -23,6 +23,10 @@ namespace {
 
 std::chrono::milliseconds timeoutOfRequests { 30000 };
 
+// Larger than any list the server sends: the buffer reservation and the decompression check stop
+// trusting a reply there.
+constexpr qint64 largestBody = qint64(1) << 30;
+
 QNetworkAccessManager &manager()
 {
     // One for the application keeps connections alive between the calls of a screen; it goes
@@ -129,9 +133,8 @@ private:
     {
         // The announced length is only a hint: a server that announces more than any list can
         // be gets its body the ordinary way, as it arrives.
-        constexpr qint64 largestReservation = qint64(1) << 30;
         const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > m_body.capacity() && announced <= largestReservation)
+        if (announced > m_body.capacity() && announced <= largestBody)
             m_body.reserve(qsizetype(announced));
     }
 
@@ -143,6 +146,9 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     const QUrl url(aURL);
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeoutOfRequests.count()));
+    // Qt refuses a compressed body that grows more than 40 times past 10 MB, and a long list of
+    // repeated members does: the whole list would be lost as a reply "cut after 0 bytes".
+    request.setDecompressedSafetyCheckThreshold(largestBody);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {

@@ -67,7 +67,11 @@ ViewWindow::ViewWindow(const QString &name, QSize size, const QString &heading,
 void ViewWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] { ui::guarded([this] { FormShow(); }); });
+    m_loaded = false;
+    QTimer::singleShot(0, this, [this] {
+        ui::guarded([this] { FormShow(); });
+        m_loaded = true;
+    });
 }
 
 namespace ui {

@@ -20,6 +20,10 @@ public:
     ViewWindow(const QString &name, QSize size, const QString &heading, const QString &closeCaption,
         QWidget *parent = nullptr);
 
+    // The window has loaded what it shows (or failed to) since it was last shown; drivers that
+    // read what it shows wait for this.
+    bool hasLoaded() const { return m_loaded; }
+
 protected:
     QVBoxLayout *body() const { return m_body; }
     QHBoxLayout *bottomBar() const { return m_bottomBar; }
@@ -36,6 +40,7 @@ private:
     QHBoxLayout *m_bottomBar;
     QLabel *m_heading;
     QPushButton *m_close;
+    bool m_loaded = false;
 };
 
 namespace ui {

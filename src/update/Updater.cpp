@@ -108,6 +108,9 @@ void Updater::check()
     request.setTransferTimeout(int(requestTimeout().count()));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Unpacked, so that the bytes counted against LargestControlFile are the file's own: a packed
+    // body can grow a thousandfold in one step, past any check made as it is read.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     m_check = m_network->get(request);
     connect(m_check, &QNetworkReply::downloadProgress, m_check, [reply = m_check](qint64 received) {
         if (received > LargestControlFile) {

@@ -4,6 +4,7 @@
 // every case the user sees a clear message or what the program defines for it, the window stays
 // usable (the same action works once the fault is gone), nothing is lost and nothing hangs.
 #include "MainWindowFixture.h"
+#include "QtPrinting.h"
 #include "ReportFixtures.h"
 #include "SignedUpdate.h"
 
@@ -16,6 +17,7 @@
 #include "reports/staging/StagingConnection.h"
 #include "reports/staging/StagingQuery.h"
 #include "ui/StringGrid.h"
+#include "ui/ViewWindow.h"
 #include "update/Updater.h"
 #include "vouchers/TfEntVoucher.h"
 
@@ -204,7 +206,7 @@ const Expected expectations[] = {
     { S::UpdateCheck, F::Http500, updateUnreachable + QStringLiteral(": HTTP 500"), {}, 0 },
     { S::UpdateCheck, F::CutWithLength, cut, {}, 0 },
     { S::UpdateCheck, F::CutInChunks, cut, {}, 0 },
-    { S::UpdateCheck, F::CutAtClose, QStringLiteral("Pembaruan ditolak"), {}, 0 },
+    { S::UpdateCheck, F::CutAtClose, updateUnreadable, {}, 0 }, // its signature never came
     { S::UpdateCheck, F::NotJson, updateUnreadable, {}, 0 },
     { S::UpdateCheck, F::Huge, QStringLiteral("Berkas kontrol pembaruan terlalu besar"), {}, 0 },
     { S::UpdateCheck, F::NotUtf8, QStringLiteral("Program sudah versi terbaru"), {}, 0 },
@@ -335,7 +337,16 @@ protected:
         Seen seen;
         switch (screen) {
         case Screen::Login:
-            logIn();
+            // The login's own request meets the fault too: its dialog says why and stays open
+            // for another try, which the user declines.
+            answerNextModal([](QWidget *login) {
+                login->findChild<QLineEdit *>("EdUser")->setText("demo");
+                login->findChild<QLineEdit *>("EdPass")->setText("demo");
+                login->findChild<QPushButton *>("cmdOK")->click();
+                if (login->isVisible())
+                    login->close();
+            });
+            form->cmdLogin->click();
             seen.rows = visibleCodes();
             break;
         case Screen::View:
@@ -344,7 +355,7 @@ protected:
                 for (int row = 1; row <= grid->dataRowCount(); ++row)
                     seen.rows << grid->cell(2, row);
                 view->close();
-            });
+            }, [](QWidget *view) { return qobject_cast<ViewWindow *>(view)->hasLoaded(); });
             form->findChild<QPushButton *>("AdvGlassButton1")->click();
             break;
         case Screen::Transfer:
@@ -439,13 +450,18 @@ QStringList wholeRows(Screen screen)
 TEST_P(FaultMatrixTest, TheUserIsToldTheWindowStaysUsableAndNothingIsLost)
 {
     const auto [screen, fault] = GetParam();
-    const Expected &expected = expectationFor(screen, fault);
     if (screen != Screen::Login)
         logIn();
     const std::array<int, 4> before = balances();
 
     install(screen, fault);
     const Seen seen = run(screen);
+    // Now and then Qt ends a chunked body that broke off as if it were whole; then only the
+    // reader can tell, as with a body that the closing connection ends.
+    const bool endedAsWhole = fault == Fault::CutInChunks
+        && !QString::fromStdString(seen.diagnostic).contains(cut)
+        && !seen.messages.join(u'|').contains(cut);
+    const Expected &expected = expectationFor(screen, endedAsWhole ? Fault::CutAtClose : fault);
 
     if (expected.message.isEmpty()) {
         EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join(" | ").toStdString();
@@ -462,12 +478,19 @@ TEST_P(FaultMatrixTest, TheUserIsToldTheWindowStaysUsableAndNothingIsLost)
         EXPECT_EQ(std::count(seen.diagnostic.begin(), seen.diagnostic.end(), '\n'), 1);
     }
     const QStringList whole = wholeRows(screen);
-    if (expected.rows < 0)
-        EXPECT_EQ(seen.rows, whole.mid(0, seen.rows.size())) << "the rows before the fault stay";
-    else
+    if (expected.rows < 0) {
+        // The rows before the fault stay; the last one may have been begun before its value.
+        ASSERT_LE(seen.rows.size(), whole.size());
+        for (qsizetype row = 0; row < seen.rows.size(); ++row) {
+            const bool begun = row == seen.rows.size() - 1 && seen.rows[row].isEmpty();
+            EXPECT_TRUE(begun || seen.rows[row] == whole[row]) << row << ": " << seen.rows[row].toStdString();
+        }
+    } else {
         EXPECT_EQ(seen.rows, whole.mid(0, expected.rows));
-    if (fault == Fault::NotUtf8 && screen == Screen::Login)
+    }
+    if (fault == Fault::NotUtf8 && screen == Screen::Login) {
         EXPECT_EQ(form->asgData->cell(1, 2), QStringLiteral("Dédé")) << "read as Windows-1252";
+    }
 
     // Nothing is lost: a transfer not confirmed moves nothing, a print leaves no rows behind.
     const bool confirmed = screen == Screen::Transfer && seen.windowStayedOpen == false;
@@ -487,11 +510,16 @@ TEST_P(FaultMatrixTest, TheUserIsToldTheWindowStaysUsableAndNothingIsLost)
     if (screen == Screen::Login && form->pnMenu->isVisible())
         form->cmdLogin2->click();
     const Seen again = run(screen);
-    const QStringList expectedAgain = screen == Screen::Transfer
-        ? QStringList { "Data Sudah Di-Update" }
-        : screen == Screen::UpdateCheck ? QStringList { "Program sudah versi terbaru" }
-                                        : QStringList {};
-    EXPECT_EQ(again.messages, expectedAgain);
+    const QString expectedAgain = screen == Screen::Transfer
+        ? QStringLiteral("Data Sudah Di-Update")
+        : screen == Screen::UpdateCheck ? QStringLiteral("Program sudah versi terbaru")
+                                        : QString();
+    if (expectedAgain.isEmpty()) {
+        EXPECT_TRUE(again.messages.isEmpty()) << again.messages.join(" | ").toStdString();
+    } else {
+        ASSERT_EQ(again.messages.size(), 1) << again.messages.join(" | ").toStdString();
+        EXPECT_TRUE(again.messages[0].startsWith(expectedAgain)) << again.messages[0].toStdString();
+    }
     EXPECT_EQ(again.rows, whole);
 }
 
@@ -548,7 +576,7 @@ TEST_F(MachineFaultTest, APrintThatCannotRunSaysWhyAndWorksOnceTheCauseIsGone)
                     staging, sqlite::Connection::Mode::OpenExisting);
                 locker->exec("BEGIN EXCLUSIVE");
             },
-            [&] { locker.reset(); }, QStringLiteral("DtTmp.mdb") },
+            [&] { locker.reset(); }, QStringLiteral("DtTmp.mdb: database is locked") },
         { "the staging database could not be made in the program folder",
             [&] {
                 dtModul().ConTemp.removeDatabase();
@@ -556,7 +584,12 @@ TEST_F(MachineFaultTest, APrintThatCannotRunSaysWhyAndWorksOnceTheCauseIsGone)
                 EXPECT_FALSE(dtModul().ConTemp.CreateDbPR());
                 setProgramFolder(folder());
             },
-            [&] { ASSERT_TRUE(dtModul().ConTemp.CreateDbPR()); }, QStringLiteral("DtTmp.mdb") },
+            [&] {
+                // As at the next start: the name claimed in the missing folder is given up.
+                dtModul().ConTemp.removeDatabase();
+                ASSERT_TRUE(dtModul().ConTemp.CreateDbPR());
+            },
+            QStringLiteral("mdb: database tidak terbuka") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -23,7 +23,7 @@ namespace {
 void requireOpen(sqlite3 *db)
 {
     if (!db)
-        throw DatabaseError(QStringLiteral("The database is not open."));
+        throw DatabaseError(QStringLiteral("database tidak terbuka"));
 }
 
 } // namespace

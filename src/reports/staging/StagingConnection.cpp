@@ -3,7 +3,23 @@
 #include "net/Errors.h"
 #include "reports/staging/TDataBase.h"
 
+#include <QDir>
 #include <QFile>
+
+namespace {
+
+// A staging failure names its file: the user can then find what holds it or why it is missing.
+template <typename Action> void namingFile(const QString &path, Action &&action)
+{
+    try {
+        action();
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(QStringLiteral("Database sementara %1: %2")
+                                .arg(QDir::toNativeSeparators(path), e.message()));
+    }
+}
+
+} // namespace
 
 bool StagingConnection::CreateDbPR()
 {
@@ -32,10 +48,12 @@ void StagingConnection::connect()
     if (path().isEmpty() || !QFile::exists(path()))
         return;
     disconnect();
-    m_db = sqlite::Connection(path(), sqlite::Connection::Mode::OpenExisting);
-    // Nothing staged outlives a print, and a file left by a crash is replaced at the next start:
-    // durability would only cost time.
-    m_db.exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    namingFile(path(), [this] {
+        m_db = sqlite::Connection(path(), sqlite::Connection::Mode::OpenExisting);
+        // Nothing staged outlives a print, and a file left by a crash is replaced at the next
+        // start: durability would only cost time.
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    });
 }
 
 void StagingConnection::disconnect()
@@ -51,5 +69,5 @@ void StagingConnection::removeDatabase()
 
 void StagingConnection::cmdTemp(const QString &statement)
 {
-    m_db.exec(statement);
+    namingFile(path(), [&] { m_db.exec(statement); });
 }
