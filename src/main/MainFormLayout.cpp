@@ -55,6 +55,26 @@ QLabel *boldLabel(const QString &text)
     return label;
 }
 
+// The small "..." button beside a box, as wide as its caption: the box gets the room.
+QPushButton *pickerButton(const char *name)
+{
+    auto *button = named<QPushButton>(name, QStringLiteral("..."));
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+    return button;
+}
+
+// Lays `buttons` out in rows of two, filling `panel`.
+void buttonRows(QWidget *panel, std::initializer_list<QPushButton *> buttons)
+{
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    for (QPushButton *button : buttons) {
+        grid->addWidget(button, at / 2, at % 2);
+        ++at;
+    }
+}
+
 } // namespace
 
 void TfMainForm::buildWindow()
@@ -254,33 +274,27 @@ void TfMainForm::buildTransactionPanel(QWidget *parent)
     pnMenu->setAutoFillBackground(true);
     static_cast<QFrame *>(pnMenu)->setFrameShape(QFrame::StyledPanel);
 
+    // Two buttons a row: three would not fit their captions beside the list on a 1024-pixel screen.
     pnEdit = named<QWidget>("pnEdit");
-    auto *editButtons = new QHBoxLayout(pnEdit);
-    editButtons->setContentsMargins(0, 0, 0, 0);
-    editButtons->addWidget(named<QPushButton>("btnSave", QStringLiteral("&Edit Promotor")));
-    editButtons->addWidget(
-        named<QPushButton>("AdvGlassButton2", QStringLiteral("&Transaksi Voucher")));
-    editButtons->addWidget(
-        named<QPushButton>("AdvGlassButton1", QStringLiteral("&View Voucher Cabang")));
-
+    buttonRows(pnEdit,
+        { named<QPushButton>("btnSave", QStringLiteral("&Edit Promotor")),
+            named<QPushButton>("AdvGlassButton2", QStringLiteral("&Transaksi Voucher")),
+            named<QPushButton>("AdvGlassButton1", QStringLiteral("&View Voucher Cabang")) });
     pnSave = named<QWidget>("pnSave");
-    auto *saveButtons = new QHBoxLayout(pnSave);
-    saveButtons->setContentsMargins(0, 0, 0, 0);
-    saveButtons->addWidget(named<QPushButton>("AdvGlassButton7", QStringLiteral("&Save")));
-    saveButtons->addWidget(named<QPushButton>("AdvGlassButton8", QStringLiteral("&Cancel")));
-
-    auto *views = new QHBoxLayout;
-    views->addWidget(
-        named<QPushButton>("AdvGlassButton3", QStringLiteral("&View Voucher Promotor")));
-    views->addWidget(named<QPushButton>("AdvGlassButton4", QStringLiteral("&View Key Promotor")));
-    views->addWidget(
-        named<QPushButton>("AdvGlassButton9", QStringLiteral("&View Transaksi Voucher")));
+    buttonRows(pnSave,
+        { named<QPushButton>("AdvGlassButton7", QStringLiteral("&Save")),
+            named<QPushButton>("AdvGlassButton8", QStringLiteral("&Cancel")) });
+    auto *views = new QWidget;
+    buttonRows(views,
+        { named<QPushButton>("AdvGlassButton3", QStringLiteral("&View Voucher Promotor")),
+            named<QPushButton>("AdvGlassButton4", QStringLiteral("&View Key Promotor")),
+            named<QPushButton>("AdvGlassButton9", QStringLiteral("&View Transaksi Voucher")) });
 
     auto *right = new QVBoxLayout;
     right->addWidget(buildEditPanel(), 1);
     right->addWidget(pnEdit);
     right->addWidget(pnSave);
-    right->addLayout(views);
+    right->addWidget(views);
 
     auto *layout = new QHBoxLayout(pnMenu);
     layout->addWidget(buildListPanel(), 3);
@@ -354,10 +368,10 @@ QWidget *TfMainForm::buildEditPanel()
     auto *province = new QHBoxLayout;
     province->addWidget(EdProID);
     province->addWidget(EdProNm, 1);
-    province->addWidget(named<QPushButton>("AdvGlassButton5", QStringLiteral("...")));
+    province->addWidget(pickerButton("AdvGlassButton5"));
     auto *area = new QHBoxLayout;
     area->addWidget(EdArea, 1);
-    area->addWidget(named<QPushButton>("AdvGlassButton6", QStringLiteral("...")));
+    area->addWidget(pickerButton("AdvGlassButton6"));
     auto *gender = new QHBoxLayout;
     gender->addWidget(chkP);
     gender->addWidget(chkW);

@@ -13,6 +13,9 @@ QSpinBox *balanceBox(const char *name)
     box->setGroupSeparatorShown(true);
     box->setAlignment(Qt::AlignRight);
     box->setFocusPolicy(Qt::NoFocus);
+    // The range asks for room for "-2,147,483,648"; a balance needs far less, and narrow
+    // screens need the space.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999")) + 12);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Panel.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -115,6 +116,14 @@ TEST_F(ScreenLayoutTest, PanelsNeverOverlapAndScrollOnlyBelowTheMinimum)
         if (atLeastXga(screen)) {
             EXPECT_TRUE(placed(form->pnUtama).contains(menu))
                 << "the transaction panel shrinks with the content panel";
+            // Shrinking never squeezes a caption below its own width, which cuts it off.
+            for (QWidget *w : form->pnMenu->findChildren<QWidget *>()) {
+                const bool captioned = qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w);
+                const bool sizedByHand = w->minimumWidth() == w->maximumWidth();
+                if (captioned && w->isVisible() && !sizedByHand)
+                    EXPECT_GE(w->width(), w->minimumSizeHint().width())
+                        << w->metaObject()->className() << " " << w->objectName().toStdString();
+            }
         }
     }
 }

@@ -1,22 +1,22 @@
-// Renders the main window and the report preview against a running development server into PNG
-// files, so the README's pictures always show the program as it is. Run through
-// `./dev screenshots`.
-#include "api/Endpoints.h"
-#include "api/Replies.h"
+// Renders the main window, a few of the windows it opens and a report preview against a running
+// development server into PNG files, so the README's pictures always show the program as it is.
+// Every window is driven the way a user drives it. Run through `./dev screenshots`.
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
-#include "net/Http.h"
+#include "pickers/TfSelTopTen.h"
+#include "pickers/TfSelect.h"
 #include "reports/TfReport.h"
-#include "reports/staging/RowStager.h"
-#include "ui/StringGrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 
@@ -34,85 +34,66 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
     return done();
 }
 
-bool save(QWidget *window, const QString &path)
+bool allSaved = true;
+
+void save(QWidget *window, const QString &path)
 {
     QCoreApplication::processEvents();
     const bool ok = window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
+    allSaved = allSaved && ok;
 }
 
-// Modal windows run their own event loop: `answer` runs there as soon as one is up.
-void whenModal(QTimer &poll, std::function<void(QWidget *)> answer)
+// Modal windows run their own event loop: `answer` runs there once a modal window other than
+// `opener` is up (and, for a window that loads after it appears, has painted its data).
+void whenModal(QWidget *opener, std::function<void(QWidget *)> answer)
 {
-    QObject::connect(&poll, &QTimer::timeout, [&poll, answer = std::move(answer)] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll.stop();
-            answer(modal);
-        }
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, opener, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == opener)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // Give windows that fetch their rows after they appear the time to do so.
+        QTimer::singleShot(600, modal, [modal, answer] { answer(modal); });
     });
-    poll.start(20);
+    poll->start(20);
 }
 
-// The branch's promoters with their voucher balances, staged as a report window stages its rows.
-void stagePromoters(const TfMainForm &form)
+// Opens a window from the main window's control `name` and saves it as `file`.
+void saveOpened(TfMainForm &form, const char *name, const QString &file)
 {
-    fDtModul->ConTemp.connect();
-    fDtModul->ConTemp.cmdTemp(QStringLiteral("DELETE FROM Tr_Promotor"));
-    RowStager stager(fDtModul->ConTemp, QStringLiteral("Tr_Promotor"),
-        { "KodeID", "Nama", "Pemilik", "Phone", "Email", "Area", "Jumlah", "Free" });
-    const RowSet &promoters = form.asgData->grid().rows();
-    for (int row = 0; row < promoters.rowCount(); ++row) {
-        using namespace api::promoter;
-        const QString code = promoters.cell(row, KodeID);
-        const api::VoucherTotals held = api::readPromoterBalance(
-            getUrlBytes(api::promoterBalanceUrl(fDtModul->sURlNode, code)));
-        stager.setText("KodeID", fDtModul->pm_Kode);
-        stager.setText("Nama", code);
-        stager.setText("Pemilik", promoters.cell(row, Nama));
-        stager.setText("Phone", promoters.cell(row, Phone));
-        stager.setText("Email", promoters.cell(row, Email));
-        stager.setText("Area", promoters.cell(row, Area));
-        stager.setText("Jumlah", held.totalV);
-        stager.setText("Free", held.totalF);
-        stager.post();
-    }
-    stager.commit();
+    whenModal(nullptr, [file](QWidget *window) {
+        save(window, file);
+        window->close();
+    });
+    if (auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name)))
+        button->click();
+    else if (auto *action = form.findChild<QAction *>(QString::fromLatin1(name)))
+        action->trigger();
 }
 
-// The demo report over the staged promoters, shown by the report holder as a report window
-// shows it; the preview is saved once its first page is drawn.
-bool savePreview(TfReport &report, const QString &path)
+// The voucher transfer report for the month so far, previewed from its report window.
+void saveReportPreview(TfMainForm &form, const QString &windowFile, const QString &previewFile)
 {
-    const QLocale english(QLocale::English);
-    const QDate today = QDate::currentDate();
-    report.setVariableCallback([&](const QString &name, QVariant &value) {
-        if (name == QLatin1StringView("FrTempat"))
-            value = QStringLiteral("Jakarta, ")
-                + english.toString(today, QStringLiteral("dd-MMMM-yyyy"));
-        else if (name == QLatin1StringView("FrPer"))
-            value = QStringLiteral("Periode : %1 s/d %2")
-                        .arg(english.toString(QDate(today.year(), today.month(), 1),
-                                 QStringLiteral("dd-MMM-yyyy")),
-                            english.toString(today, QStringLiteral("dd-MMM-yyyy")));
-        else if (name == QLatin1StringView("FrKom"))
-            value = QStringLiteral("Promotor: All");
-        else if (name == QLatin1StringView("FrJml"))
-            value = 0.0;
+    whenModal(nullptr, [=](QWidget *window) {
+        window->findChild<QRadioButton *>(QStringLiteral("optID2"))->click();
+        const QDate today = QDate::currentDate();
+        window->findChild<QDateEdit *>(QStringLiteral("EdTgl1"))
+            ->setDate(QDate(today.year(), today.month(), 1));
+        save(window, windowFile);
+        whenModal(window, [=](QWidget *preview) {
+            preview->setGeometry(0, 0, 1100, 760);
+            preview->findChild<QComboBox *>(QStringLiteral("cbZoom"))
+                ->setCurrentIndex(0); // fit width
+            save(preview, previewFile);
+            preview->close();
+            window->close();
+        });
+        window->findChild<QPushButton *>(QStringLiteral("btnPreview"))->click();
     });
-    report.qTrRep.setSql(QStringLiteral("SELECT * FROM Tr_Promotor"));
-    report.qTrRep.open();
-    report.loadTemplate(QStringLiteral("Report/Demo.fr3"));
-    bool ok = false;
-    QTimer answer;
-    whenModal(answer, [&](QWidget *preview) {
-        preview->setGeometry(0, 0, 1100, 760);
-        ok = save(preview, path);
-        preview->close();
-    });
-    report.showReport();
-    report.qTrRep.close();
-    return ok;
+    form.findChild<QAction *>(QStringLiteral("reportTranVoucherAction"))->trigger();
 }
 
 } // namespace
@@ -125,6 +106,8 @@ int main(int argc, char *argv[])
     TfMainForm form;
     TfDtModul dtModul;
     TfReport report(dtModul.ConTemp);
+    TfSelect select(&form);
+    new TfSelTopTen(&form);
     form.show();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 768);
@@ -132,19 +115,22 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the main window never checked the connection\n");
         return 1;
     }
-    bool ok = save(&form, out.filePath("main-logged-out.png"));
+    save(&form, out.filePath("main-logged-out.png"));
 
-    QTimer answer;
-    whenModal(answer, [](QWidget *login) {
+    whenModal(nullptr, [](QWidget *login) {
         login->findChild<QLineEdit *>(QStringLiteral("EdUser"))->setText(QStringLiteral("demo"));
         login->findChild<QLineEdit *>(QStringLiteral("EdPass"))->setText(QStringLiteral("demo"));
         login->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
     form.cmdLogin->click();
-    ok = waitFor([&] { return form.pnMenu->isVisible(); }) && ok;
-    ok = save(&form, out.filePath("main-logged-in.png")) && ok;
+    if (!waitFor([&] { return form.pnMenu->isVisible(); })) {
+        std::fprintf(stderr, "the login did not show the branch\n");
+        return 1;
+    }
+    save(&form, out.filePath("main-logged-in.png"));
 
-    stagePromoters(form);
-    ok = savePreview(report, out.filePath("report-preview.png")) && ok;
-    return ok ? 0 : 1;
+    saveOpened(form, "AdvGlassButton2", out.filePath("voucher-transfer.png"));
+    saveOpened(form, "btnTopTen", out.filePath("top-ten.png"));
+    saveReportPreview(form, out.filePath("report-window.png"), out.filePath("report-preview.png"));
+    return allSaved ? 0 : 1;
 }
