@@ -210,7 +210,8 @@ void compareWithDocument(const QByteArray &json, const Reply &reply, const Layou
         if (shadowed)
             continue;
         expect(reply.hasTable(t) == (table != nullptr), "a table is seen when its member is there");
-        if (!table || layouts.converts[t] != None)
+        // A table without columns keeps no rows to count; the program has none.
+        if (!table || layouts.converts[t] != None || layout.columns.empty())
             continue;
         // Every member of the key is read in turn; its records add up.
         std::vector<const Value *> records;
