@@ -1,6 +1,8 @@
 // Renders the main window and the report preview against a running development server into PNG
 // files, so the README's pictures always show the program as it is. Run through
 // `./dev screenshots`.
+#include "Driving.h"
+
 #include "api/Endpoints.h"
 #include "api/Replies.h"
 #include "app/TfDtModul.h"
@@ -14,25 +16,11 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
-#include <QThread>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 10) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 bool save(QWidget *window, const QString &path)
 {
@@ -40,18 +28,6 @@ bool save(QWidget *window, const QString &path)
     const bool ok = window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
-}
-
-// Modal windows run their own event loop: `answer` runs there as soon as one is up.
-void whenModal(QTimer &poll, std::function<void(QWidget *)> answer)
-{
-    QObject::connect(&poll, &QTimer::timeout, [&poll, answer = std::move(answer)] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll.stop();
-            answer(modal);
-        }
-    });
-    poll.start(20);
 }
 
 // The branch's promoters with their voucher balances, staged as a report window stages its rows.
@@ -104,8 +80,7 @@ bool savePreview(TfReport &report, const QString &path)
     report.qTrRep.open();
     report.loadTemplate(QStringLiteral("Report/Demo.fr3"));
     bool ok = false;
-    QTimer answer;
-    whenModal(answer, [&](QWidget *preview) {
+    const driving::ModalAnswer shot([&](QWidget *preview) {
         preview->setGeometry(0, 0, 1100, 760);
         ok = save(preview, path);
         preview->close();
@@ -128,20 +103,13 @@ int main(int argc, char *argv[])
     form.show();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 768);
-    if (!waitFor([&] { return form.lblKet->text() != QLatin1String("lblKet"); })) {
+    if (!driving::waitFor([&] { return form.lblKet->text() != QLatin1String("lblKet"); })) {
         std::fprintf(stderr, "the main window never checked the connection\n");
         return 1;
     }
     bool ok = save(&form, out.filePath("main-logged-out.png"));
 
-    QTimer answer;
-    whenModal(answer, [](QWidget *login) {
-        login->findChild<QLineEdit *>(QStringLiteral("EdUser"))->setText(QStringLiteral("demo"));
-        login->findChild<QLineEdit *>(QStringLiteral("EdPass"))->setText(QStringLiteral("demo"));
-        login->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-    });
-    form.cmdLogin->click();
-    ok = waitFor([&] { return form.pnMenu->isVisible(); }) && ok;
+    ok = driving::logIn(form) && ok;
     ok = save(&form, out.filePath("main-logged-in.png")) && ok;
 
     stagePromoters(form);

@@ -1,0 +1,61 @@
+#include "ProcessFigures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double GrowthShare = 0.10;
+constexpr double GrowthFloorMb = 20;
+constexpr int HandleGrowth = 2;
+
+double residentMb()
+{
+    // "size resident shared text lib data dt", in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong() : 0;
+    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int openHandles()
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator fds("/proc/self/fd", error);
+    if (error)
+        return -1;
+    // Less one: the descriptor the listing itself holds open.
+    return int(std::distance(fds, std::filesystem::directory_iterator())) - 1;
+}
+
+} // namespace
+
+ProcessFigures measureProcess()
+{
+    malloc_trim(0);
+    return { residentMb(), openHandles(), int(QApplication::allWidgets().size()) };
+}
+
+bool withinNoise(const ProcessFigures &start, const ProcessFigures &end)
+{
+    const double allowedMb = std::max(start.residentMb * GrowthShare, GrowthFloorMb);
+    return end.residentMb - start.residentMb <= allowedMb
+        && end.openHandles - start.openHandles <= HandleGrowth && end.widgets <= start.widgets;
+}
+
+QString noiseThreshold()
+{
+    return QStringLiteral("RSS growth <= max(%1 %, %2 MB), handles +%3, widgets +0")
+        .arg(GrowthShare * 100)
+        .arg(GrowthFloorMb)
+        .arg(HandleGrowth);
+}
