@@ -73,22 +73,19 @@ SoakCycle::SoakCycle(TfMainForm &form, const QDir &exports)
     : m_form(form)
     , m_exports(exports)
 {
-}
-
-void SoakCycle::run(int index)
-{
-    m_cycle = index;
-    step("log in again", [&] { logInAgain(); });
-    step("province and city pickers", [&] { pickProvinceAndCity(); });
-    step(
-        "top ten", [&] { open("btnTopTen", "fSelTopTen", rowsShown("asgDtCabPro"), closeWindow); });
-    step("branch balance",
-        [&] { open("AdvGlassButton1", "fSaldo", rowsShown("ASGJml"), closeWindow); });
-    step("promoter balance",
-        [&] { open("AdvGlassButton3", "fSaldoPro", rowsShown("ASGJml"), closeWindow); });
-    step("transactions of the month",
-        [&] { open("AdvGlassButton9", "fTranVoucher", rowsShown("AsgDetail"), closeWindow); });
-    step("promoter key", [&] {
+    const auto add = [this](const char *name, std::function<void()> work) {
+        m_steps.emplace_back(QString::fromLatin1(name), std::move(work));
+    };
+    add("login", [this] { logInAgain(); });
+    add("pickers", [this] { pickProvinceAndCity(); });
+    add("topten",
+        [this] { open("btnTopTen", "fSelTopTen", rowsShown("asgDtCabPro"), closeWindow); });
+    add("saldo", [this] { open("AdvGlassButton1", "fSaldo", rowsShown("ASGJml"), closeWindow); });
+    add("saldopro",
+        [this] { open("AdvGlassButton3", "fSaldoPro", rowsShown("ASGJml"), closeWindow); });
+    add("transactions",
+        [this] { open("AdvGlassButton9", "fTranVoucher", rowsShown("AsgDetail"), closeWindow); });
+    add("key", [this] {
         open(
             "AdvGlassButton4", "fUsPro",
             [](QWidget *window) {
@@ -97,11 +94,10 @@ void SoakCycle::run(int index)
             },
             closeWindow);
     });
-    step("password change",
-        [&] { open("changePasswordAction", "fUpdLogin", loaded, press("cmdClose")); });
-    step("voucher transfer",
-        [&] { open("AdvGlassButton2", "fEntVoucher", loaded, press("btnCancel")); });
-    step("update check", [&] {
+    add("password",
+        [this] { open("changePasswordAction", "fUpdLogin", loaded, press("cmdClose")); });
+    add("transfer", [this] { open("AdvGlassButton2", "fEntVoucher", loaded, press("btnCancel")); });
+    add("update", [this] {
         // The wizard checks the control file on its own; nothing downloads before Next.
         open(
             "cekUpdateAction", "fUpdateWizard",
@@ -112,16 +108,29 @@ void SoakCycle::run(int index)
             },
             closeWindow);
     });
-    step("report", [&] { printReport(index); });
+    add("report", [this] { printReport(m_cycle); });
 }
 
-void SoakCycle::step(const char *name, const std::function<void()> &work)
+void SoakCycle::run(int index)
 {
-    m_step = QString::fromLatin1(name);
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    m_stepTimes[m_step] += clock.elapsed();
+    m_cycle = index;
+    for (const auto &[name, work] : m_steps) {
+        if (!m_onlySteps.isEmpty() && !m_onlySteps.contains(name))
+            continue;
+        m_step = name;
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        m_stepTimes[name] += clock.elapsed();
+    }
+}
+
+QStringList SoakCycle::stepNames() const
+{
+    QStringList names;
+    for (const auto &step : m_steps)
+        names << step.first;
+    return names;
 }
 
 void SoakCycle::open(

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QWidget;
 class TfMainForm;
@@ -20,6 +22,9 @@ public:
 
     // Cycle `index` prints report `index` modulo four.
     void run(int index);
+    // Runs only the steps named (all when empty), to narrow a growth down.
+    void onlySteps(const QStringList &names) { m_onlySteps = names; }
+    QStringList stepNames() const;
 
     const QStringList &faults() const { return m_faults; }
     // The step running now, or the last one.
@@ -32,7 +37,6 @@ public:
     using Answer = std::function<void(QWidget *window)>;
 
 private:
-    void step(const char *name, const std::function<void()> &work);
     // Opens `window` through the main window's `control` (a button or a menu action) and runs
     // `answer` on it once `ready` says it has loaded.
     void open(const char *control, const char *window, const Ready &ready, const Answer &answer);
@@ -47,6 +51,8 @@ private:
     QDir m_exports;
     int m_cycle = 0;
     QString m_step;
+    QStringList m_onlySteps;
+    std::vector<std::pair<QString, std::function<void()>>> m_steps;
     QStringList m_faults;
     std::map<QString, qint64> m_stepTimes;
 };

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,14 +31,21 @@
 
 namespace {
 
-constexpr auto Usage = "Usage: korvan-soak HOST [CYCLES]\n"
-                       "Runs the client's windows against the development server on HOST (a\n"
-                       "loopback address) for CYCLES cycles (default 2000). Linux only.\n";
+constexpr auto Usage =
+    "Usage: korvan-soak HOST [CYCLES [STEP,...]]\n"
+    "Runs the client's windows against the development server on HOST (a\n"
+    "loopback address) for CYCLES cycles (default 2000), each of all steps or of\n"
+    "the steps named. Linux only.\n";
 constexpr int DefaultCycles = 2000;
 constexpr int WarmUpCycles = 50;
 constexpr int ProgressLines = 20;
 constexpr int FaultsShown = 20;
 constexpr std::chrono::minutes LongestCycle(3);
+// The style draws the buttons of every new window into Qt's pixmap cache afresh (their palettes
+// are new), so the cache fills up to its limit, 10 MB by default, over the first few hundred
+// cycles. A small limit lets it fill during the warm-up: the figures then show the program's own
+// growth.
+constexpr int PixmapCacheKb = 1024;
 
 void print(const QString &line)
 {
@@ -81,6 +89,8 @@ public:
         m_watchdog.start(std::chrono::seconds(1));
         next();
     }
+
+    SoakCycle &cycle() { return m_cycle; }
 
     QStringList messages; // every message box that would have been shown
 
@@ -171,7 +181,7 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const 
 int main(int argc, char *argv[])
 {
     const int cycles = argc > 2 ? std::atoi(argv[2]) : DefaultCycles;
-    if (argc < 2 || argc > 3 || cycles < 1) {
+    if (argc < 2 || argc > 4 || cycles < 1) {
         std::fputs(Usage, stderr);
         return 2;
     }
@@ -179,6 +189,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qtMessages = qInstallMessageHandler(dropPlatformNoise);
     ui::handBackActivation();
+    QPixmapCache::setCacheLimit(PixmapCacheKb);
 
     // A folder of its own, so the soak neither reads nor writes the build's BD1.ini; the report
     // templates are the build's.
@@ -201,6 +212,17 @@ int main(int argc, char *argv[])
     new TfSelTopTen(&form);
 
     Soak soak(form, cycles, QDir(exports.path()));
+    if (argc > 3) {
+        const QStringList steps = QString::fromLocal8Bit(argv[3]).split(u',');
+        for (const QString &step : steps) {
+            if (!soak.cycle().stepNames().contains(step)) {
+                std::fprintf(stderr, "korvan-soak: no step %s; the steps are %s\n",
+                    qPrintable(step), qPrintable(soak.cycle().stepNames().join(u',')));
+                return 2;
+            }
+        }
+        soak.cycle().onlySteps(steps);
+    }
     ui::setMessageRecorder([&soak](ui::MessageKind, const QString &title, const QString &text) {
         soak.messages << title + QStringLiteral(": ") + text;
     });
