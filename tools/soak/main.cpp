@@ -41,11 +41,11 @@ constexpr int WarmUpCycles = 50;
 constexpr int ProgressLines = 20;
 constexpr int FaultsShown = 20;
 constexpr std::chrono::minutes LongestCycle(3);
-// The style draws the buttons of every new window into Qt's pixmap cache afresh (their palettes
-// are new), so the cache fills up to its limit, 10 MB by default, over the first few hundred
-// cycles. A small limit lets it fill during the warm-up: the figures then show the program's own
-// growth.
-constexpr int PixmapCacheKb = 1024;
+// The style caches its drawings of buttons and header sections in Qt's pixmap cache under keys
+// that hold the palette, and every new window has palettes of its own. Qt 6.4 keeps the key of
+// every drawing the cache has dropped, 1 to 2 KB a window opened, for good: growth of Qt's, not
+// of the program's, which hid the program's own. The soak therefore runs with the cache off.
+constexpr int PixmapCacheKb = 0;
 
 void print(const QString &line)
 {
