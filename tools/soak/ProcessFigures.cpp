@@ -1,31 +1,20 @@
 #include "ProcessFigures.h"
 
+#include "ProcessMemory.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
 
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr double GrowthShare = 0.10;
 constexpr double GrowthFloorMb = 20;
 constexpr int HandleGrowth = 2;
-
-double residentMb()
-{
-    // "size resident shared text lib data dt", in pages.
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong() : 0;
-    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 int openHandles()
 {
