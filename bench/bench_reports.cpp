@@ -2,6 +2,7 @@
 // paging, the preview's first page at 1,000 and at 100,000 rows, and the PDF export against a
 // plain loop that paints the same rows onto a QPdfWriter.
 #include "BenchMain.h"
+#include "ProcessMemory.h"
 
 #include "app/ProgramFolder.h"
 #include "reports/StagingRows.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr int RowCount = 100000;
 constexpr int SmallRowCount = 1000;
-
-// The resident memory of this process in MB, where the system tells it; 0 elsewhere.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
-}
 
 std::atomic<double> peakDuringExportMb { 0 };
 

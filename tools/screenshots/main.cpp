@@ -1,11 +1,14 @@
 // Renders the main window, a few of the windows it opens and a report preview against a running
 // development server into PNG files, so the README's pictures always show the program as it is.
 // Every window is driven the way a user drives it. Run through `./dev screenshots`.
+#include "Driving.h"
+
 #include "app/TfDtModul.h"
 #include "main/TfMainForm.h"
 #include "pickers/TfSelTopTen.h"
 #include "pickers/TfSelect.h"
 #include "reports/TfReport.h"
+#include "ui/ViewWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,25 +17,12 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 10) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 bool allSaved = true;
 
@@ -44,30 +34,22 @@ void save(QWidget *window, const QString &path)
     allSaved = allSaved && ok;
 }
 
-// Modal windows run their own event loop: `answer` runs there once a modal window other than
-// `opener` is up (and, for a window that loads after it appears, has painted its data).
-void whenModal(QWidget *opener, std::function<void(QWidget *)> answer)
+// Ready to be pictured: a window that loads what it shows after it appears has done so.
+bool loaded(QWidget *window)
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, opener, answer = std::move(answer)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == opener)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // Give windows that fetch their rows after they appear the time to do so.
-        QTimer::singleShot(600, modal, [modal, answer] { answer(modal); });
-    });
-    poll->start(20);
+    const auto *view = qobject_cast<ViewWindow *>(window);
+    return !view || view->hasLoaded();
 }
 
 // Opens a window from the main window's control `name` and saves it as `file`.
 void saveOpened(TfMainForm &form, const char *name, const QString &file)
 {
-    whenModal(nullptr, [file](QWidget *window) {
-        save(window, file);
-        window->close();
-    });
+    const driving::ModalAnswer answer(
+        [file](QWidget *window) {
+            save(window, file);
+            window->close();
+        },
+        loaded);
     if (auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name)))
         button->click();
     else if (auto *action = form.findChild<QAction *>(QString::fromLatin1(name)))
@@ -77,13 +59,13 @@ void saveOpened(TfMainForm &form, const char *name, const QString &file)
 // The voucher transfer report for the month so far, previewed from its report window.
 void saveReportPreview(TfMainForm &form, const QString &windowFile, const QString &previewFile)
 {
-    whenModal(nullptr, [=](QWidget *window) {
+    const driving::ModalAnswer answer([=](QWidget *window) {
         window->findChild<QRadioButton *>(QStringLiteral("optID2"))->click();
         const QDate today = QDate::currentDate();
         window->findChild<QDateEdit *>(QStringLiteral("EdTgl1"))
             ->setDate(QDate(today.year(), today.month(), 1));
         save(window, windowFile);
-        whenModal(window, [=](QWidget *preview) {
+        const driving::ModalAnswer showPreview([=](QWidget *preview) {
             preview->setGeometry(0, 0, 1100, 760);
             preview->findChild<QComboBox *>(QStringLiteral("cbZoom"))
                 ->setCurrentIndex(0); // fit width
@@ -111,19 +93,13 @@ int main(int argc, char *argv[])
     form.show();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 768);
-    if (!waitFor([&] { return form.lblKet->text() != QLatin1String("lblKet"); })) {
+    if (!driving::waitFor([&] { return form.lblKet->text() != QLatin1String("lblKet"); })) {
         std::fprintf(stderr, "the main window never checked the connection\n");
         return 1;
     }
     save(&form, out.filePath("main-logged-out.png"));
 
-    whenModal(nullptr, [](QWidget *login) {
-        login->findChild<QLineEdit *>(QStringLiteral("EdUser"))->setText(QStringLiteral("demo"));
-        login->findChild<QLineEdit *>(QStringLiteral("EdPass"))->setText(QStringLiteral("demo"));
-        login->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-    });
-    form.cmdLogin->click();
-    if (!waitFor([&] { return form.pnMenu->isVisible(); })) {
+    if (!driving::logIn(form)) {
         std::fprintf(stderr, "the login did not show the branch\n");
         return 1;
     }
