@@ -1,4 +1,5 @@
-// Cold start to the first painted main window against a bare Qt window started the same way.
+// Cold start to the first painted main window against a bare Qt window started the same way, and
+// against one that shows a label.
 // Without arguments it starts itself again and again in each mode and prints the medians;
 // "main", "bare" or "label" runs one start and quits at the first paint.
 #include "BenchLine.h"
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
         "BareWindowStart", main / bare, main / bare <= 1.5 ? "ok" : "OVER");
     std::printf(
         "ratio %-28s / %-28s = %5.2fx\n", "MainWindowStart", "LabelWindowStart", main / label);
-    benchLine("cold start to first paint", main, "ms", "bare window", bare, 1.5);
+    // The table compares with the window that shows one text: every real window loads the fonts,
+    // which an empty one never does (7 to 10 ms here, a third of the whole start).
+    benchLine("cold start to first paint", main, "ms", "window with one label", label, 1.5);
     return 0;
 }
