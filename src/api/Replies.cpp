@@ -32,7 +32,7 @@ void normaliseDate(RowSet &rows, int row, int column, QByteArrayView raw)
 
 // Transfer and voucher dates stay as the server wrote them; screens shift them when they show them.
 // Checking the usual "yyyy-mm-dd" costs nothing, so a 100,000-voucher list reads as fast as text.
-void checkTransferDate(RowSet &rows, int row, int column, QByteArrayView raw)
+void checkTransferDate(RowSet &, int, int, QByteArrayView raw)
 {
     if (!isCanonicalDate(raw))
         wireToDateTime(QString::fromUtf8(raw)); // throws DateError, which stops the reading

@@ -107,8 +107,9 @@ TEST_F(PasswordChangeTest, UnreadableRepliesAndMissingInputStayOpenWithTheirMess
         submit(c.pass);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, c.kind);
-        if (*c.text)
+        if (*c.text) {
             EXPECT_EQ(messages[0].text, c.text);
+        }
         EXPECT_EQ(server().requests().size(), c.asked ? 1u : 0u);
         EXPECT_EQ(dtModul().pm_Pass, "lama");
         EXPECT_TRUE(dialog->isVisible());

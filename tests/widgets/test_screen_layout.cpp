@@ -120,9 +120,10 @@ TEST_F(ScreenLayoutTest, PanelsNeverOverlapAndScrollOnlyBelowTheMinimum)
             for (QWidget *w : form->pnMenu->findChildren<QWidget *>()) {
                 const bool captioned = qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w);
                 const bool sizedByHand = w->minimumWidth() == w->maximumWidth();
-                if (captioned && w->isVisible() && !sizedByHand)
+                if (captioned && w->isVisible() && !sizedByHand) {
                     EXPECT_GE(w->width(), w->minimumSizeHint().width())
                         << w->metaObject()->className() << " " << w->objectName().toStdString();
+                }
             }
         }
     }

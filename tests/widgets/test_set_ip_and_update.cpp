@@ -232,7 +232,7 @@ TEST_F(MainFormUpdateTest, TheWizardRefusesATamperedControlFileAndOffersNoDownlo
     answerNextModal([&](QWidget *modal) {
         auto *wizard = qobject_cast<QWizard *>(modal);
         auto *label = wizard->findChild<QLabel *>("checkStatusLabel");
-        QTest::qWaitFor([&] { return label->text().contains("tidak sah"); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("tidak sah"); }));
         status = label->text();
         couldGoOn = wizard->button(QWizard::NextButton)->isEnabled()
             && wizard->button(QWizard::NextButton)->isVisible();
