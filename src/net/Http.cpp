@@ -77,6 +77,16 @@ HttpError cutShort(QNetworkReply &reply, qsizetype received)
             : QStringLiteral("Server menutup koneksi setelah %1 byte").arg(received));
 }
 
+// Now and then Qt ends a body that broke off as if it were whole; the announced length tells.
+// (Qt drops that header when it unpacks a compressed body.)
+std::optional<HttpError> shortOfAnnounced(QNetworkReply &reply, qsizetype received)
+{
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && received < announced.toLongLong())
+        return cutShort(reply, received);
+    return std::nullopt;
+}
+
 HttpError failure(QNetworkReply &reply, const QUrl &url, qsizetype received)
 {
     if (reply.error() == QNetworkReply::OperationCanceledError
@@ -172,15 +182,9 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     const bool success = isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute));
     if (!success)
         throw failure(*reply, url, result.body.size());
-    if (reply->error() != QNetworkReply::NoError) {
-        result.cut = failure(*reply, url, result.body.size());
-    } else {
-        // Now and then Qt ends a body that broke off as if it were whole; the announced length
-        // tells. (Qt drops that header when it unpacks a compressed body.)
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && result.body.size() < announced.toLongLong())
-            result.cut = cutShort(*reply, result.body.size());
-    }
+    result.cut = reply->error() != QNetworkReply::NoError
+        ? failure(*reply, url, result.body.size())
+        : shortOfAnnounced(*reply, result.body.size());
     return result;
 }
 
@@ -188,13 +192,10 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
 
 std::optional<HttpError> bodyCutShort(QNetworkReply &reply)
 {
-    const qint64 received = reply.bytesAvailable();
+    const qsizetype received = qsizetype(reply.bytesAvailable());
     if (reply.error() != QNetworkReply::NoError)
         return cutShort(reply, received);
-    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && received < announced.toLongLong())
-        return cutShort(reply, received);
-    return std::nullopt;
+    return shortOfAnnounced(reply, received);
 }
 
 void setRequestTimeout(std::chrono::milliseconds timeout)
