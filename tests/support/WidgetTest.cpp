@@ -7,6 +7,17 @@
 #include <QTimer>
 #include <QWidget>
 
+ModalCloser::ModalCloser()
+{
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            m_closedAny = true;
+            modal->close();
+        }
+    });
+    m_watch.start(5);
+}
+
 void WidgetTest::SetUp()
 {
     ServerTest::SetUp();

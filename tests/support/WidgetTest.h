@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <vector>
 
@@ -33,3 +34,15 @@ protected:
 // The wait never blocks: a window that loads its data in a request of its own finishes it first.
 void answerNextModal(
     std::function<void(QWidget *modal)> answer, std::function<bool(QWidget *modal)> ready = {});
+
+// Closes every modal window that comes up while it lives, for a test that must show none.
+class ModalCloser
+{
+public:
+    ModalCloser();
+    bool closedAny() const { return m_closedAny; }
+
+private:
+    QTimer m_watch;
+    bool m_closedAny = false;
+};

@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -341,21 +340,13 @@ TEST_F(PreviewTest, ABrokenOrMissingTemplateIsNamedAndNothingIsShown)
         holder->loadTemplate(QStringLiteral("Report/Demo.fr3"));
         // What a report window does: load its template, then show; the error guard reports.
         // A preview that opened anyway is noted and closed.
-        bool shown = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                shown = true;
-                modal->close();
-            }
-        });
-        watch.start(5);
+        const ModalCloser previews;
         ui::guarded([&] {
             holder->loadTemplate(QString::fromLatin1(c.path));
             holder->showReport();
         });
         ui::guarded([&] { holder->showReport(); });
-        EXPECT_FALSE(shown) << "the template loaded before was shown";
+        EXPECT_FALSE(previews.closedAny()) << "the template loaded before was shown";
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
         EXPECT_TRUE(messages[0].text.contains(c.expected)) << messages[0].text.toStdString();

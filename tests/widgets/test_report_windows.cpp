@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -348,20 +347,12 @@ TEST_F(ReportWindowTest, EnterInADateBoxMovesTheFocusOnAndDoesNotPrint)
     TfRptVoucher &w = open<TfRptVoucher>();
     QTest::mouseClick(w.optID2, Qt::LeftButton);
     w.EdTgl1->setFocus();
-    bool modalShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            modalShown = true;
-            modal->close();
-        }
-    });
-    watch.start(5);
+    const ModalCloser modals;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(w.EdTgl2->hasFocus() || w.EdTgl2->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     QTest::qWait(50);
-    EXPECT_FALSE(modalShown);
+    EXPECT_FALSE(modals.closedAny());
     EXPECT_TRUE(server().requests().empty());
     EXPECT_TRUE(w.isVisible());
 }
