@@ -342,6 +342,7 @@ TEST(ReportTemplate, MistakesNameTheFileAndLine)
             "" },
         { "<report dataset=\"d\" page=\"B99\">\n</report>", 1, "B99" },
         { "<report dataset=\"d\" margins=\"1 2\">\n</report>", 1, "margins" },
+        { "<report dataset=\"d\" margins=\"5 abc 5 5\">\n</report>", 1, "margins=\"5 abc 5 5\"" },
         { "<report dataset=\"d\">\n<detail height=\"5\">\n<text y=\"4\" "
           "height=\"5\">x</text>\n</detail>\n</report>",
             3, "band" },

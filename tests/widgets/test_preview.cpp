@@ -354,26 +354,42 @@ TEST_F(PreviewTest, ABrokenOrMissingTemplateIsNamedAndNothingIsShown)
     }
 }
 
-TEST_F(PreviewTest, ExportAsksForTheFileAndAddsTheFormatsSuffix)
+TEST_F(PreviewTest, ExportWritesTheFormatTheNameOrTheFilterAsksFor)
 {
+    struct Case
+    {
+        const char *filter; // the pattern of the filter chosen; PDF is the one the dialog offers
+        const char *typed;
+        const char *written;
+        const char *holds; // what only that format writes
+    };
+    const Case cases[] = {
+        { "*.csv", "rekap", "rekap.csv", "No.;Kode;Nama Promotor;" },
+        { "*.pdf", "laporan.csv", "laporan.csv", "No.;Kode;Nama Promotor;" },
+        { "*.pdf", "laporan.HTM", "laporan.HTM", "<!DOCTYPE html>" },
+        { "*.csv", "rekap.pdf", "rekap.pdf", "%PDF" },
+        { "*.txt", "catatan.2024", "catatan.2024", "Demo Report" },
+    };
     TfPreview &p = open(30);
-    const QString chosen = QDir(folder()).filePath("rekap");
-    answerNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        const QStringList filters = dialog->nameFilters();
-        const auto csv = std::find_if(
-            filters.begin(), filters.end(), [](const QString &f) { return f.contains("*.csv"); });
-        ASSERT_NE(csv, filters.end());
-        dialog->selectNameFilter(*csv);
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->accept();
-    });
-    child<QPushButton>("btnExport")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
-    QFile csv(chosen + ".csv");
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().count('\n'), 31);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            const QStringList filters = dialog->nameFilters();
+            const auto chosen = std::find_if(filters.begin(), filters.end(),
+                [&](const QString &f) { return f.contains(QLatin1StringView(c.filter)); });
+            ASSERT_NE(chosen, filters.end());
+            dialog->selectNameFilter(*chosen);
+            dialog->selectFile(QDir(folder()).filePath(c.typed));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        child<QPushButton>("btnExport")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+        QFile written(QDir(folder()).filePath(c.written));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains(c.holds));
+    }
     EXPECT_TRUE(messages.empty());
 }
 

@@ -224,10 +224,10 @@ private:
         std::vector<double> mm;
         for (const QString &part : parts) {
             bool ok = false;
-            const double value = part.toDouble(&ok);
-            if (!ok || value < 0 || !std::isfinite(value))
+            const double length = part.toDouble(&ok);
+            if (!ok || length < 0 || !std::isfinite(length))
                 fail(QStringLiteral("margins=\"%1\" bukan ukuran dalam mm").arg(value));
-            mm.push_back(value);
+            mm.push_back(length);
         }
         if (mm.size() == 1)
             return QMarginsF(mm[0], mm[0], mm[0], mm[0]);

@@ -48,6 +48,19 @@ const ExportChoice ExportChoices[] = {
     { report::ExportFormat::Text, "Teks (*.txt)", "txt" },
 };
 
+// The format a file name asks for by its suffix ("laporan.csv"); none for an unknown suffix.
+const ExportChoice *choiceNamedBy(const QString &path)
+{
+    const QString pattern = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
+    for (const ExportChoice &choice : ExportChoices) {
+        const QString filter = QString::fromUtf8(choice.filter);
+        const QString patterns = filter.section(u'(', 1).chopped(1);
+        if (patterns.split(u' ').contains(pattern))
+            return &choice;
+    }
+    return nullptr;
+}
+
 QPushButton *button(const QString &name, const QString &text, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -390,11 +403,15 @@ void TfPreview::chooseExport()
         &filter);
     if (path.isEmpty())
         return;
-    const ExportChoice &choice = ExportChoices[std::max(qsizetype(0), filters.indexOf(filter))];
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u'.' + QLatin1StringView(choice.suffix);
+    // A suffix typed into the name wins over a filter the user left as it was.
+    const ExportChoice *choice = choiceNamedBy(path);
+    if (!choice) {
+        choice = &ExportChoices[std::max(qsizetype(0), filters.indexOf(filter))];
+        if (QFileInfo(path).suffix().isEmpty())
+            path += u'.' + QLatin1StringView(choice->suffix);
+    }
     folder = QFileInfo(path).absolutePath();
-    exportTo(choice.format, path);
+    exportTo(choice->format, path);
 }
 
 bool TfPreview::exportTo(report::ExportFormat format, const QString &path)
