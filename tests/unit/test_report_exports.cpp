@@ -266,6 +266,37 @@ TEST_F(ReportExportTest, PngWritesOneImagePerPage)
     EXPECT_EQ(outFiles(), QStringList { "One.png" });
 }
 
+TEST_F(ReportExportTest, PngPagesReplaceAnEarlierExportOnlyOnceEveryPageIsWritten)
+{
+    stageMany(100);
+    const auto report = prepareDemo();
+    ASSERT_GE(report->pageCount(), 3);
+    const QStringList earlier { "Demo-01.png", "Demo-02.png" };
+    for (const QString &name : earlier) {
+        QFile file(out(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the export before");
+    }
+    const auto leftFolders = [&] {
+        return QDir(m_dir.filePath("out"))
+            .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    int calls = 0;
+    EXPECT_FALSE(report::exportReport(
+        *report, ExportFormat::Png, out("Demo.png"), [&](int, int) { return ++calls < 2; }));
+    EXPECT_EQ(outFiles(), earlier);
+    for (const QString &name : earlier)
+        EXPECT_EQ(readAll(out(name)), "the export before");
+    EXPECT_TRUE(leftFolders().isEmpty());
+
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Png, out("Demo.png"), {}));
+    EXPECT_EQ(outFiles().size(), report->pageCount());
+    for (const QString &name : earlier)
+        EXPECT_EQ(QImage(out(name)).size(), QSize(1240, 1754)) << name.toStdString();
+    EXPECT_TRUE(leftFolders().isEmpty());
+}
+
 TEST_F(ReportExportTest, AStoppedExportLeavesNoFileAndKeepsTheOldOne)
 {
     stageMany(2500);

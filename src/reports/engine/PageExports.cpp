@@ -12,8 +12,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <filesystem>
 
 namespace report {
 
@@ -94,12 +96,14 @@ bool writePngPages(
     const QSizeF mm = report.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const QSize pixels(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
     const int dotsPerMeter = qRound(dpi / 0.0254);
+    // The pages go into a folder of their own beside their names and move there only once every
+    // page is written: a stop or a failure leaves the pages of an earlier export as they were.
+    const QFileInfo target(path);
+    QTemporaryDir pending(
+        target.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.completeBaseName())));
+    if (!pending.isValid())
+        cannotWrite(path, pending.errorString());
     QStringList written;
-    // Pages written before a stop or a failure go too: a part of a report is no report.
-    auto removeWritten = [&] {
-        for (const QString &name : written)
-            QFile::remove(name);
-    };
     for (int page = 0; page < report.pageCount(); ++page) {
         QImage image(pixels, QImage::Format_RGB32);
         image.setDotsPerMeterX(dotsPerMeter);
@@ -110,17 +114,20 @@ bool writePngPages(
             painter.setRenderHint(QPainter::Antialiasing);
             report.paintPage(painter, page);
         }
-        const QString &name = names[page];
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-            removeWritten();
-            cannotWrite(name, file.errorString());
-        }
-        written << name;
-        if (keepGoing && !keepGoing(page + 1, report.pageCount())) {
-            removeWritten();
+        QFile file(pending.filePath(QFileInfo(names[page]).fileName()));
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
+            cannotWrite(names[page], file.errorString());
+        written << file.fileName();
+        if (keepGoing && !keepGoing(page + 1, report.pageCount()))
             return false;
-        }
+    }
+    for (int page = 0; page < written.size(); ++page) {
+        // Unlike QFile::rename, this replaces a page of an earlier export in one step.
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(written[page].toStdU16String()),
+            std::filesystem::path(names[page].toStdU16String()), error);
+        if (error)
+            cannotWrite(names[page], QString::fromStdString(error.message()));
     }
     return true;
 }
