@@ -251,7 +251,7 @@ int replyLayouts(const std::uint8_t *data, std::size_t size)
     const Reply reply = readReply(json, layouts.tables, layouts.members);
     for (std::size_t t = 0; t < layouts.tables.size(); ++t)
         touchRows(reply.table(t));
-    if (!reply.error() && isValidUtf8(json))
+    if (!reply.error() && detectEncoding(json) == ReplyEncoding::Utf8)
         compareWithDocument(json, reply, layouts);
     return 0;
 }

@@ -62,9 +62,21 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
     return more + 1;
 }
 
-} // namespace
+// Whether the bytes from `p` to the end begin a UTF-8 sequence that the end cuts short.
+bool cutSequence(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    const int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0 || end - p > more)
+        return false;
+    for (++p; p < end; ++p) {
+        if ((*p & 0xC0) != 0x80)
+            return false;
+    }
+    return true;
+}
 
-ReplyScan scanReply(QByteArrayView bytes, char counted)
+ReplyScan scan(QByteArrayView bytes, char counted, bool cutIsUtf8)
 {
     const auto wanted = static_cast<unsigned char>(counted);
     Q_ASSERT(wanted < 0x80); // a multi-byte sequence never holds an ASCII byte
@@ -88,6 +100,8 @@ ReplyScan scanReply(QByteArrayView bytes, char counted)
             continue;
         }
         const int length = sequenceLength(p, end);
+        if (length == 0 && cutIsUtf8 && cutSequence(p, end))
+            break;
         if (length == 0)
             return { ReplyEncoding::Windows1252, count + countBytes(p, end, wanted) };
         p += length;
@@ -95,14 +109,18 @@ ReplyScan scanReply(QByteArrayView bytes, char counted)
     return { ReplyEncoding::Utf8, count };
 }
 
-bool isValidUtf8(QByteArrayView bytes)
+} // namespace
+
+ReplyScan scanReply(QByteArrayView bytes, char counted)
 {
-    return detectEncoding(bytes) == ReplyEncoding::Utf8;
+    // Whole JSON never ends inside a character, so one that does was cut on the way: the rows
+    // before the cut keep their names.
+    return scan(bytes, counted, true);
 }
 
 ReplyEncoding detectEncoding(QByteArrayView bytes)
 {
-    return scanReply(bytes, '\0').encoding;
+    return scan(bytes, '\0', false).encoding;
 }
 
 namespace {

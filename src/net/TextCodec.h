@@ -12,8 +12,9 @@ enum class ReplyEncoding
     Windows1252
 };
 
-// What one pass over a reply's bytes tells: its encoding, and how many of its bytes are the ASCII
-// character asked for (the reader counts '{' to size its rows before it walks a big list).
+// What one pass over a JSON reply's bytes tells: its encoding, and how many of its bytes are the
+// ASCII character asked for (the reader counts '{' to size its rows before it walks a big list).
+// A character cut off by the end does not count against UTF-8: the reply was cut short.
 struct ReplyScan
 {
     ReplyEncoding encoding;
@@ -21,7 +22,6 @@ struct ReplyScan
 };
 ReplyScan scanReply(QByteArrayView bytes, char counted);
 
-bool isValidUtf8(QByteArrayView bytes);
 ReplyEncoding detectEncoding(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, ReplyEncoding encoding);
 

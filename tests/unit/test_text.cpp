@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextCodec, Utf8Validation)
+TEST(TextCodec, Utf8OrWindows1252)
 {
     struct Case
     {
         const char *bytes;
-        bool valid;
+        bool utf8;
     };
     const Case cases[] = {
         { "plain ascii text that is longer than eight bytes", true },
@@ -20,6 +20,7 @@ TEST(TextCodec, Utf8Validation)
         { "D\xe9"
           "d\xe9",
             false }, // Windows-1252 é
+        { "Jos\xe9", false }, // the same at the end of a text
         { "\xc3", false }, // cut sequence
         { "\xc0\xaf", false }, // overlong
         { "\xed\xa0\x80", false }, // surrogate
@@ -28,7 +29,7 @@ TEST(TextCodec, Utf8Validation)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(isValidUtf8(QByteArrayView(c.bytes)), c.valid);
+        EXPECT_EQ(detectEncoding(QByteArrayView(c.bytes)) == ReplyEncoding::Utf8, c.utf8);
     }
 }
 
@@ -55,6 +56,10 @@ TEST(TextCodec, OnePassFindsTheEncodingAndCountsACharacter)
         { "windows-1252", "{\"N\":\"D\xe9\"},{\"N\":\"x\"},{{{{{{{{{", ReplyEncoding::Windows1252,
             11 },
         { "high byte after a word", "{{{{{{{{\xfb{", ReplyEncoding::Windows1252, 9 },
+        // JSON cut inside a character was cut short on the way, not written in Windows-1252.
+        { "cut in a character", "{\"N\":\"Jos\xc3\xa9\"},{\"N\":\"\xe7", ReplyEncoding::Utf8, 2 },
+        { "cut in a long character", "{\"N\":\"\xc3\xa9\xf0\x9f\x98", ReplyEncoding::Utf8, 1 },
+        { "cut character before more", "{\"N\":\"\xe7\x8e\"}", ReplyEncoding::Windows1252, 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

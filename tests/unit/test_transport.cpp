@@ -75,7 +75,9 @@ TEST_F(Transport, ASilentServerTimesOut)
 
 TEST_F(Transport, ABodyCutShortKeepsItsRowsForAListAndSaysWhatHappened)
 {
-    const std::string sent = R"({"data":[{"KodeID":"P1"},{"KodeID":"P2"},{"Kode)";
+    // Cut inside a character too: the names before the cut are still read as UTF-8.
+    const std::string sent = R"({"data":[{"KodeID":"P1","Nama":"José"},{"KodeID":"P2"},{"Nama":")"
+                             "\xe7";
     const QString n = QString::number(sent.size());
     struct Case
     {
@@ -99,6 +101,7 @@ TEST_F(Transport, ABodyCutShortKeepsItsRowsForAListAndSaysWhatHappened)
         server().replyCut("/api/proGetCab/pro/C01", sent, c.framing);
         const api::ListResult list = getList(url, api::readPromoters);
         ASSERT_EQ(list.rows.rowCount(), 3);
+        EXPECT_EQ(list.rows.cell(0, api::promoter::Nama), QString::fromUtf8("José"));
         EXPECT_EQ(list.rows.cell(1, api::promoter::KodeID), "P2");
         ASSERT_TRUE(list.error);
         if (list.error->className() == "HttpError")
