@@ -112,7 +112,11 @@ void UpdateDownload::finishFile()
     }
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_reply->error() != QNetworkReply::NoError || status != 200) {
+        // Not cancelled, so a request ended this way ran past its time-out.
+        const bool silent = m_reply->error() == QNetworkReply::OperationCanceledError
+            || m_reply->error() == QNetworkReply::TimeoutError;
         const QString why = status > 0 && status != 200 ? QStringLiteral("HTTP %1").arg(status)
+            : silent                                    ? updateServerSilent()
                                                         : m_reply->errorString();
         fail(UpdateStatus::Failed, QStringLiteral("Unduhan %1 gagal: %2").arg(file.name, why));
         return;

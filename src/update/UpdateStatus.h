@@ -23,6 +23,9 @@ struct UpdateEvent
     QString message;
 };
 
+// What the update says of a server that stayed silent past the requests' time-out.
+QString updateServerSilent();
+
 // A step of an update that failed, with the status it ends the update in.
 struct UpdateError : KorvanError
 {

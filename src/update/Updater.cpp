@@ -19,6 +19,7 @@ namespace {
 constexpr qint64 LargestControlFile = 1 << 20;
 // Set on a check stopped because its control file grew past LargestControlFile.
 constexpr auto TooLarge = "korvanTooLarge";
+constexpr auto CancelledByUser = "korvanCancelledByUser";
 
 QString versionText(const QVersionNumber &version)
 {
@@ -125,18 +126,25 @@ void Updater::check()
     });
 }
 
+QString updateServerSilent()
+{
+    return QStringLiteral("Server pembaruan tidak menjawab dalam %1 detik")
+        .arg(requestTimeout().count() / 1000.0);
+}
+
 void Updater::readControlFile(QNetworkReply *reply)
 {
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     UpdateEvent event { UpdateStatus::Failed, {} };
-    if (reply->property(TooLarge).toBool()) {
+    if (reply->property(CancelledByUser).toBool()) {
+        event = { UpdateStatus::Cancelled, QStringLiteral("Pemeriksaan pembaruan dibatalkan") };
+    } else if (reply->property(TooLarge).toBool()) {
         event.message = QStringLiteral("Berkas kontrol pembaruan terlalu besar (lebih dari %1 MB)")
                             .arg(LargestControlFile >> 20);
     } else if (error == QNetworkReply::OperationCanceledError
         || error == QNetworkReply::TimeoutError) {
-        event.message = QStringLiteral("Server pembaruan tidak menjawab dalam %1 detik")
-                            .arg(requestTimeout().count() / 1000.0);
+        event.message = updateServerSilent();
     } else if (httpStatus == 404) {
         event.message = QStringLiteral("Berkas kontrol pembaruan tidak ada di server");
     } else if (const auto cut = bodyCutShort(*reply); httpStatus == 200 && cut) {
@@ -223,8 +231,11 @@ void Updater::cancel()
 {
     if (m_download)
         m_download->cancel();
-    else if (m_check)
+    else if (m_check) {
+        // Told apart from the time-out, which ends the request the same way.
+        m_check->setProperty(CancelledByUser, true);
         m_check->abort();
+    }
 }
 
 UpdateEvent Updater::install()

@@ -5,6 +5,7 @@
 
 #include "app/ProgramFolder.h"
 #include "app/Version.h"
+#include "net/Http.h"
 #include "update/UpdateDownload.h"
 #include "update/Updater.h"
 
@@ -236,6 +237,38 @@ TEST_F(UpdaterTest, CancellingTheDownloadReplacesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
     ASSERT_TRUE(result->has_value());
     EXPECT_EQ((*result)->status, UpdateStatus::Cancelled);
+    expectOldProgramIntact();
+}
+
+TEST_F(UpdaterTest, ASilentServerAndACancelAreToldApart)
+{
+    update.serveOn(server());
+    server().stall(SignedUpdate::controlTarget());
+    setRequestTimeout(std::chrono::milliseconds(300));
+    UpdateEvent event = check();
+    EXPECT_EQ(event.status, UpdateStatus::Failed);
+    EXPECT_EQ(event.message, "Server pembaruan tidak menjawab dalam 0.3 detik");
+
+    setRequestTimeout(std::chrono::seconds(30));
+    QSignalSpy checked(&updater, &Updater::checked);
+    updater.check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server().requests().size() == 2; }));
+    updater.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checked.isEmpty(); }));
+    event = checked.first().first().value<UpdateEvent>();
+    EXPECT_EQ(event.status, UpdateStatus::Cancelled) << event.message.toStdString();
+    EXPECT_TRUE(logText().contains("[status 4] Pemeriksaan pembaruan dibatalkan"));
+
+    server().reset();
+    update.serveOn(server());
+    server().stall(SignedUpdate::fileTarget("Data/dummy.dat"));
+    ASSERT_EQ(check().status, UpdateStatus::Available);
+    setRequestTimeout(std::chrono::milliseconds(300));
+    const std::optional<UpdateEvent> failure = download();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->status, UpdateStatus::Failed);
+    EXPECT_EQ(failure->message,
+        "Unduhan Data/dummy.dat gagal: Server pembaruan tidak menjawab dalam 0.3 detik");
     expectOldProgramIntact();
 }
 
