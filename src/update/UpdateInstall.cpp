@@ -26,8 +26,11 @@ struct Replaced
     fs::path backup; // empty for a file the update added
 };
 
-void rollBack(const std::vector<Replaced> &done, const std::function<void(const QString &)> &log)
+// Puts back what the install changed; false when a step failed, which leaves that file's old
+// copy in the backup folder.
+bool rollBack(const std::vector<Replaced> &done, const std::function<void(const QString &)> &log)
 {
+    bool restored = true;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         std::error_code error;
         if (it->backup.empty())
@@ -37,7 +40,9 @@ void rollBack(const std::vector<Replaced> &done, const std::function<void(const 
         log(QStringLiteral("Dikembalikan: %1%2")
                 .arg(QString::fromStdU16String(it->target.u16string()),
                     error ? QStringLiteral(" (gagal: %1)").arg(describe(error)) : QString()));
+        restored = restored && !error;
     }
+    return restored;
 }
 
 } // namespace
@@ -66,11 +71,19 @@ void installStagedFiles(const QString &stagingFolder, const QString &programFold
         if (!error)
             fs::rename(staged, step.target, error);
         if (error) {
-            log(QStringLiteral("Gagal memasang %1: %2").arg(name, describe(error)));
-            rollBack(done, log);
+            const QString why = describe(error);
+            log(QStringLiteral("Gagal memasang %1: %2").arg(name, why));
+            if (!step.backup.empty())
+                fs::remove(step.backup, error); // its target was never replaced
+            const QString failed = QStringLiteral("%1 tidak dapat dipasang (%2).").arg(name, why);
+            if (rollBack(done, log))
+                throw UpdateError(
+                    UpdateStatus::Failed, failed + QStringLiteral(" Program lama tetap utuh."));
             throw UpdateError(UpdateStatus::Failed,
-                QStringLiteral("%1 tidak dapat dipasang (%2). Program lama tetap utuh.")
-                    .arg(name, describe(error)));
+                failed
+                    + QStringLiteral(" Sebagian berkas lama tidak dapat dikembalikan; salinannya "
+                                     "ada di %1.")
+                          .arg(QDir::toNativeSeparators(backupFolder)));
         }
         log(QStringLiteral("Dipasang: %1").arg(name));
         done.push_back(std::move(step));

@@ -9,6 +9,7 @@
 #include "update/UpdateSignature.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -246,12 +247,20 @@ UpdateEvent Updater::install()
     QStringList names;
     for (const UpdateFile &file : m_offer->files)
         names << file.name;
+    std::unique_ptr<QTemporaryDir> backup;
     try {
-        const auto backup = folderBesideProgram(".wupdate-backup-");
+        backup = folderBesideProgram(".wupdate-backup-");
         logUpdateStep(QStringLiteral("Memasang versi %1").arg(versionText(m_offer->version)));
         installStagedFiles(m_staging->path(), programFolder(), names, backup->path(),
             [](const QString &line) { logUpdateStep(line); });
     } catch (const UpdateError &error) {
+        // A file still in the backup after the roll-back is the only copy of one it could not
+        // put back: the folder stays for whoever repairs the program.
+        if (backup
+            && QDirIterator(
+                backup->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories)
+                   .hasNext())
+            backup->setAutoRemove(false);
         m_staging.reset();
         m_verified = false;
         return report({ error.status, error.message() });

@@ -87,3 +87,27 @@ TEST_F(InstallTest, AFailureHalfWayRestoresEveryFileAsItWas)
     EXPECT_EQ(read(program("Blocker")), "a file where the update wants a folder");
     EXPECT_TRUE(log.filter("Dikembalikan").size() == 2) << log.join('\n').toStdString();
 }
+
+TEST_F(InstallTest, AFileThatCannotBePutBackKeepsItsOldCopyAndIsNamed)
+{
+    write(program("Blocker"), "a file where the update wants a folder");
+    write(staged("korvan-cabang"), "new program");
+    write(staged("Blocker/inside.txt"), "cannot go here");
+    // Something takes the new program's place before the roll-back can put the old one back.
+    const auto log = [this](const QString &line) {
+        if (line == "Dipasang: korvan-cabang") {
+            QFile::remove(program("korvan-cabang"));
+            write(program("korvan-cabang/held.txt"), "in the way");
+        }
+    };
+    try {
+        installStagedFiles(m_staging.path(), m_program.path(),
+            { "korvan-cabang", "Blocker/inside.txt" }, m_backup.path(), log);
+        ADD_FAILURE() << "installed into a file";
+    } catch (const UpdateError &error) {
+        EXPECT_FALSE(error.message().contains("tetap utuh")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(m_backup.path())))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(read(m_backup.filePath("korvan-cabang")), "old program");
+}
