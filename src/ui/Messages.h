@@ -23,6 +23,10 @@ void showInformation(const QString &text);
 void showCentred(const QString &text);
 void showError(const QString &text);
 
+// A question needs its answer, so it is always shown, also while a recorder is set; tests answer
+// it as any modal window. No is the default.
+bool askYesNo(const QString &text);
+
 // The test seam: while a recorder is set, boxes are handed to it instead of being shown.
 using MessageRecorder = std::function<void(MessageKind, const QString &title, const QString &text)>;
 void setMessageRecorder(MessageRecorder recorder);

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -89,6 +91,24 @@ protected:
         return w;
     }
     QString pageBox() { return child<QLineEdit>("edPage")->text(); }
+    // Exports as a user does: through the file dialog, with the filter of `pattern` chosen and
+    // `typed` as the name.
+    void exportAs(const char *pattern, const QString &typed)
+    {
+        answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            const QStringList filters = dialog->nameFilters();
+            const auto chosen = std::find_if(filters.begin(), filters.end(),
+                [&](const QString &f) { return f.contains(QLatin1StringView(pattern)); });
+            ASSERT_NE(chosen, filters.end());
+            dialog->selectNameFilter(*chosen);
+            dialog->selectFile(QDir(folder()).filePath(typed));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        child<QPushButton>("btnExport")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->jobRunning(); }, 20000));
+    }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.get(),
@@ -370,25 +390,42 @@ TEST_F(PreviewTest, ExportWritesTheFormatTheNameOrTheFilterAsksFor)
         { "*.csv", "rekap.pdf", "rekap.pdf", "%PDF" },
         { "*.txt", "catatan.2024", "catatan.2024", "Demo Report" },
     };
-    TfPreview &p = open(30);
+    open(30);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        answerNextModal([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_TRUE(dialog);
-            const QStringList filters = dialog->nameFilters();
-            const auto chosen = std::find_if(filters.begin(), filters.end(),
-                [&](const QString &f) { return f.contains(QLatin1StringView(c.filter)); });
-            ASSERT_NE(chosen, filters.end());
-            dialog->selectNameFilter(*chosen);
-            dialog->selectFile(QDir(folder()).filePath(c.typed));
-            static_cast<QDialog *>(dialog)->accept();
-        });
-        child<QPushButton>("btnExport")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.jobRunning(); }, 20000));
+        exportAs(c.filter, c.typed);
         QFile written(QDir(folder()).filePath(c.written));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.readAll().contains(c.holds));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, APngExportAsksBeforeItReplacesPageImages)
+{
+    TfPreview &p = open(150);
+    ASSERT_GE(p.report().pageCount(), 2);
+    const QString earlier = QDir(folder()).filePath("Demo-02.png");
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the export before");
+    }
+    for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+        SCOPED_TRACE(answer);
+        QString asked;
+        answerNextModal(
+            [&](QWidget *modal) {
+                auto *box = static_cast<QMessageBox *>(modal);
+                asked = box->text();
+                box->button(answer)->click();
+            },
+            [](QWidget *modal) { return qobject_cast<QMessageBox *>(modal) != nullptr; });
+        exportAs("*.png", "Demo.png");
+        EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(earlier))) << asked.toStdString();
+        EXPECT_EQ(
+            QFile::exists(QDir(folder()).filePath("Demo-01.png")), answer == QMessageBox::Yes);
+        EXPECT_EQ(QImage(earlier).isNull(), answer == QMessageBox::No);
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -411,7 +412,23 @@ void TfPreview::chooseExport()
             path += u'.' + QLatin1StringView(choice->suffix);
     }
     folder = QFileInfo(path).absolutePath();
+    if (choice->format == report::ExportFormat::Png && !mayReplacePages(path))
+        return;
     exportTo(choice->format, path);
+}
+
+bool TfPreview::mayReplacePages(const QString &path) const
+{
+    // The file dialog asked about the name chosen; the pages of a longer report have names of
+    // their own.
+    if (m_report->pageCount() < 2)
+        return true;
+    const QStringList pages = report::pngPageNames(path, m_report->pageCount());
+    const auto taken = std::find_if(
+        pages.begin(), pages.end(), [](const QString &page) { return QFileInfo::exists(page); });
+    return taken == pages.end()
+        || ui::askYesNo(QStringLiteral("%1 sudah ada.\nGanti gambar halaman yang sudah ada?")
+                            .arg(QDir::toNativeSeparators(*taken)));
 }
 
 bool TfPreview::exportTo(report::ExportFormat format, const QString &path)

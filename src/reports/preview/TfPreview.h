@@ -56,6 +56,8 @@ private:
     void choosePrint();
     void choosePageSetup();
     void chooseExport();
+    // Whether a PNG export to `path` may go ahead over page images that already exist: asks.
+    bool mayReplacePages(const QString &path) const;
     void startJob(const QString &label, std::function<bool(const report::KeepGoing &)> work);
     void setJobControlsEnabled(bool enabled);
     void setReport(std::shared_ptr<const report::PreparedReport> report);
