@@ -34,7 +34,11 @@ qsizetype countBytes(const unsigned char *p, const unsigned char *end, unsigned 
     return count;
 }
 
-// The length of the valid UTF-8 sequence of two to four bytes at `p`, or 0.
+// What sequenceLength() answers for a sequence whose bytes are right so far but which the end cuts
+// off.
+constexpr int CutShort = -1;
+
+// The length of the valid UTF-8 sequence of two to four bytes at `p`, CutShort, or 0.
 int sequenceLength(const unsigned char *p, const unsigned char *end)
 {
     const unsigned char c = *p;
@@ -50,9 +54,9 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
     } else {
         return 0;
     }
-    if (end - p <= more)
-        return 0;
     for (int i = 1; i <= more; ++i) {
+        if (p + i == end)
+            return CutShort;
         if ((p[i] & 0xC0) != 0x80)
             return 0;
         cp = (cp << 6) | (p[i] & 0x3F);
@@ -60,20 +64,6 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return more + 1;
-}
-
-// Whether the bytes from `p` to the end begin a UTF-8 sequence that the end cuts short.
-bool cutSequence(const unsigned char *p, const unsigned char *end)
-{
-    const unsigned char c = *p;
-    const int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    if (more == 0 || end - p > more)
-        return false;
-    for (++p; p < end; ++p) {
-        if ((*p & 0xC0) != 0x80)
-            return false;
-    }
-    return true;
 }
 
 ReplyScan scan(QByteArrayView bytes, char counted, bool cutIsUtf8)
@@ -100,9 +90,9 @@ ReplyScan scan(QByteArrayView bytes, char counted, bool cutIsUtf8)
             continue;
         }
         const int length = sequenceLength(p, end);
-        if (length == 0 && cutIsUtf8 && cutSequence(p, end))
+        if (length == CutShort && cutIsUtf8)
             break;
-        if (length == 0)
+        if (length <= 0)
             return { ReplyEncoding::Windows1252, count + countBytes(p, end, wanted) };
         p += length;
     }
