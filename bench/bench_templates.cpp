@@ -70,7 +70,8 @@ void XmlReadVariables100k(benchmark::State &state)
             const QString text = xml.text().toString();
             for (qsizetype open = text.indexOf(QLatin1String("{{")); open >= 0;
                  open = text.indexOf(QLatin1String("{{"), open + 2))
-                names.insert(text.mid(open + 2, text.indexOf(QLatin1String("}}"), open) - open - 2));
+                names.insert(
+                    text.mid(open + 2, text.indexOf(QLatin1String("}}"), open) - open - 2));
         }
         benchmark::DoNotOptimize(names);
     }
@@ -78,8 +79,14 @@ void XmlReadVariables100k(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(PrepareVariables100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(XmlReadVariables100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(PrepareVariables100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(XmlReadVariables100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {

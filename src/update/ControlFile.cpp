@@ -65,7 +65,8 @@ bool hasControlCharacter(const QString &text)
 bool isDeviceName(const QString &part)
 {
     static const QRegularExpression device(
-        QStringLiteral(R"(^(CON|PRN|AUX|NUL|COM[0-9\x{B9}\x{B2}\x{B3}]|LPT[0-9\x{B9}\x{B2}\x{B3}]) *(\..*)?$)"),
+        QStringLiteral(
+            R"(^(CON|PRN|AUX|NUL|COM[0-9\x{B9}\x{B2}\x{B3}]|LPT[0-9\x{B9}\x{B2}\x{B3}]) *(\..*)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     return device.match(part).hasMatch();
 }

@@ -41,8 +41,8 @@ bool holds(const fs::path &path, const QByteArray &sha256)
 }
 
 // Every check that can refuse the update before anything changes.
-void checkBeforeInstall(const QString &stagingFolder, const QString &programFolder,
-    const QList<UpdateFile> &files)
+void checkBeforeInstall(
+    const QString &stagingFolder, const QString &programFolder, const QList<UpdateFile> &files)
 {
     for (const UpdateFile &file : files) {
         QString problem = nameProblem(file.name);
@@ -87,10 +87,12 @@ QString targetProblem(const QString &programFolder, const QString &name)
 {
     std::error_code error;
     const fs::path root = fs::canonical(fs::path(programFolder.toStdU16String()), error);
-    const fs::path target = error ? fs::path() : fs::weakly_canonical(pathOf(programFolder, name), error);
+    const fs::path target =
+        error ? fs::path() : fs::weakly_canonical(pathOf(programFolder, name), error);
     if (error)
         return describe(error);
-    const auto [rootEnd, inTarget] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    const auto [rootEnd, inTarget] =
+        std::mismatch(root.begin(), root.end(), target.begin(), target.end());
     if (rootEnd != root.end() || inTarget == target.end())
         return QStringLiteral("lewat tautan keluar dari folder program");
     if (fs::is_directory(fs::symlink_status(pathOf(programFolder, name), error)))
@@ -116,7 +118,8 @@ bool rollBackInstall(const QString &programFolder, const Journal &journal, const
             continue;
         }
         log(QStringLiteral("Dikembalikan: %1%2")
-                .arg(it->name, error ? QStringLiteral(" (gagal: %1)").arg(describe(error)) : QString()));
+                .arg(it->name,
+                    error ? QStringLiteral(" (gagal: %1)").arg(describe(error)) : QString()));
         restored = restored && !error;
     }
     return restored;
@@ -124,9 +127,10 @@ bool rollBackInstall(const QString &programFolder, const Journal &journal, const
 
 bool isInstallComplete(const QString &programFolder, const Journal &journal)
 {
-    return std::all_of(journal.entries.begin(), journal.entries.end(), [&](const JournalEntry &entry) {
-        return holds(pathOf(programFolder, entry.name), entry.sha256);
-    });
+    return std::all_of(
+        journal.entries.begin(), journal.entries.end(), [&](const JournalEntry &entry) {
+            return holds(pathOf(programFolder, entry.name), entry.sha256);
+        });
 }
 
 void installStagedFiles(const QString &stagingFolder, const QString &programFolder,
@@ -143,7 +147,8 @@ void installStagedFiles(const QString &stagingFolder, const QString &programFold
     QString why;
     if (!writeJournal(programFolder, journal, &why))
         throw UpdateError(UpdateStatus::Failed,
-            QStringLiteral("Jurnal pembaruan tidak dapat ditulis (%1). Tidak ada berkas yang diganti.")
+            QStringLiteral(
+                "Jurnal pembaruan tidak dapat ditulis (%1). Tidak ada berkas yang diganti.")
                 .arg(why));
 
     for (const JournalEntry &entry : std::as_const(journal.entries)) {
@@ -154,7 +159,8 @@ void installStagedFiles(const QString &stagingFolder, const QString &programFold
             changed = true;
         else
             replace(staged, pathOf(programFolder, entry.name),
-                entry.replacesOld ? pathOf(backupFolder, entry.name) : fs::path(), afterRename, error);
+                entry.replacesOld ? pathOf(backupFolder, entry.name) : fs::path(), afterRename,
+                error);
         if (!changed && !error) {
             log(QStringLiteral("Dipasang: %1").arg(entry.name));
             continue;

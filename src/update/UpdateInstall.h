@@ -27,7 +27,8 @@ void installStagedFiles(const QString &stagingFolder, const QString &programFold
 
 // Puts back what the journal's install replaced and removes what it added; false when a file
 // could not be put back (its old copy stays in the backup folder).
-bool rollBackInstall(const QString &programFolder, const Journal &journal, const UpdateLogLine &log);
+bool rollBackInstall(
+    const QString &programFolder, const Journal &journal, const UpdateLogLine &log);
 
 // True when every file of the journal is in place with its new content.
 bool isInstallComplete(const QString &programFolder, const Journal &journal);

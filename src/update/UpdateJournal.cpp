@@ -42,13 +42,16 @@ std::optional<Journal> readJournal(const QString &programFolder, QString *proble
         *problem = QStringLiteral("jurnal pembaruan tidak dapat dibaca");
         return std::nullopt;
     }
-    static const QRegularExpression backupName(QStringLiteral(R"(^\.wupdate-backup-[A-Za-z0-9]+$)"));
-    static const QRegularExpression entryLine(QStringLiteral(R"(^(replace|add)=([0-9a-f]{64}) (.+)$)"));
+    static const QRegularExpression backupName(
+        QStringLiteral(R"(^\.wupdate-backup-[A-Za-z0-9]+$)"));
+    static const QRegularExpression entryLine(
+        QStringLiteral(R"(^(replace|add)=([0-9a-f]{64}) (.+)$)"));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     Journal journal;
     bool valid = lines.size() >= 3 && lines[0] == QLatin1String(Header)
         && lines[1].startsWith(QLatin1String("version="))
-        && versionProblem(lines[1].mid(8)).isEmpty() && lines[2].startsWith(QLatin1String("backup="))
+        && versionProblem(lines[1].mid(8)).isEmpty()
+        && lines[2].startsWith(QLatin1String("backup="))
         && backupName.match(lines[2].mid(7)).hasMatch();
     if (valid) {
         journal.version = QVersionNumber::fromString(lines[1].mid(8));
@@ -60,8 +63,9 @@ std::optional<Journal> readJournal(const QString &programFolder, QString *proble
         const auto match = entryLine.match(lines[i]);
         valid = match.hasMatch() && isSafeUpdatePath(match.captured(3));
         if (valid)
-            journal.entries.append({ match.captured(3), QByteArray::fromHex(match.captured(2).toLatin1()),
-                match.captured(1) == QLatin1String("replace") });
+            journal.entries.append(
+                { match.captured(3), QByteArray::fromHex(match.captured(2).toLatin1()),
+                    match.captured(1) == QLatin1String("replace") });
     }
     if (!valid || journal.entries.isEmpty()) {
         *problem = QStringLiteral("jurnal pembaruan rusak");
@@ -72,7 +76,8 @@ std::optional<Journal> readJournal(const QString &programFolder, QString *proble
 
 std::unique_ptr<QLockFile> tryUpdateLock(const QString &programFolder)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral(".wupdate.lock")));
+    auto lock =
+        std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral(".wupdate.lock")));
     // Held for as long as a download or an install runs, so only a dead owner makes it stale.
     lock->setStaleLockTime(0);
     return lock->tryLock(0) ? std::move(lock) : nullptr;

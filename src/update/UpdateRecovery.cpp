@@ -17,8 +17,8 @@ namespace {
 void removeLeftovers(const QString &folder, const QString &keep)
 {
     const QDir dir(folder);
-    for (const QString &name :
-        dir.entryList({ QStringLiteral(".wupdate-*") }, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString &name : dir.entryList({ QStringLiteral(".wupdate-*") },
+             QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (name == keep || name == QLatin1String(".wupdate-journal"))
             continue;
         const QString path = dir.filePath(name);
@@ -50,22 +50,27 @@ QString recover(const QString &folder, QString *keep)
             .arg(problem, QDir::toNativeSeparators(folder));
     }
     const QString version = journal->version.toString();
-    logUpdateStep(QStringLiteral("Pemasangan versi %1 terputus; dipulihkan saat program dibuka").arg(version));
+    logUpdateStep(QStringLiteral("Pemasangan versi %1 terputus; dipulihkan saat program dibuka")
+                      .arg(version));
     if (isInstallComplete(folder, *journal)) {
         QFile::remove(journalPath(folder));
-        logUpdateStep(QStringLiteral("Semua berkas versi %1 sudah terpasang dan sesuai; pemasangan diselesaikan")
-                .arg(version));
-        return QStringLiteral("Pemasangan versi %1 sempat terputus dan sudah diselesaikan.").arg(version);
+        logUpdateStep(QStringLiteral(
+            "Semua berkas versi %1 sudah terpasang dan sesuai; pemasangan diselesaikan")
+                          .arg(version));
+        return QStringLiteral("Pemasangan versi %1 sempat terputus dan sudah diselesaikan.")
+            .arg(version);
     }
     if (!rollBackInstall(folder, *journal, logUpdateStep)) {
         *keep = journal->backupFolder;
         logUpdateStep(QStringLiteral("Sebagian berkas lama tidak dapat dikembalikan"));
-        return QStringLiteral("Pemasangan versi %1 sempat terputus. Sebagian berkas lama tidak dapat "
-                              "dikembalikan; salinannya ada di %2.")
+        return QStringLiteral(
+            "Pemasangan versi %1 sempat terputus. Sebagian berkas lama tidak dapat "
+            "dikembalikan; salinannya ada di %2.")
             .arg(version, QDir::toNativeSeparators(QDir(folder).filePath(journal->backupFolder)));
     }
     QFile::remove(journalPath(folder));
-    logUpdateStep(QStringLiteral("Pemasangan versi %1 dibatalkan; program lama dikembalikan").arg(version));
+    logUpdateStep(
+        QStringLiteral("Pemasangan versi %1 dibatalkan; program lama dikembalikan").arg(version));
     return QStringLiteral("Pemasangan versi %1 sempat terputus dan sudah dibatalkan; program lama "
                           "dipakai.")
         .arg(version);

@@ -32,8 +32,7 @@ bool hasUpdatePublicKey()
 bool verifyControlFile(const ControlFile &control)
 {
     const QByteArray key = updatePublicKey();
-    if (sodium_init() < 0 || !hasUpdatePublicKey()
-        || control.signature.size() != crypto_sign_BYTES)
+    if (sodium_init() < 0 || !hasUpdatePublicKey() || control.signature.size() != crypto_sign_BYTES)
         return false;
     const QByteArray message = canonicalContent(control);
     return crypto_sign_verify_detached(

@@ -33,6 +33,12 @@ QString versionText(const QVersionNumber &version)
     return version.toString();
 }
 
+UpdateEvent upToDate()
+{
+    return { UpdateStatus::UpToDate,
+        QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
+}
+
 // A version installed in this session counts from the next start; until then it is not offered
 // again for the folder it went into.
 struct Installed
@@ -165,44 +171,37 @@ void Updater::readControlFile(QNetworkReply *reply)
     } else {
         try {
             ControlFile control = parseControlFile(reply->readAll());
-            if (!hasUpdatePublicKey()) {
-                // Nothing can verify the offer, so nothing of it is shown or kept: only that the
-                // server has something newer.
-                emit checked(report(control.version <= versionInPlace()
-                        ? UpdateEvent { UpdateStatus::UpToDate,
-                              QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) }
-                        : UpdateEvent { UpdateStatus::Available, NotEnabled }));
-                return;
-            }
-            if (control.application != QLatin1String(UpdateApplication)
-                || !verifyControlFile(control))
-                throw UpdateError(UpdateStatus::Refused,
-                    QStringLiteral("Pembaruan ditolak: tanda tangan tidak sah.\n"
-                                   "Tidak ada berkas yang diganti."));
-            logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
-                              .arg(versionText(control.version),
-                                  control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-            if (control.version <= versionInPlace()) {
-                event = { UpdateStatus::UpToDate,
-                    QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
-            } else if (!canUpdateItself()) {
-                const QString why = isInstalledPackage()
-                    ? QStringLiteral("Perbarui lewat paket.")
-                    : QStringLiteral("Folder program tidak dapat ditulis.");
-                event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia.\n%2")
-                        .arg(versionText(control.version), why) };
-                m_offer = std::move(control);
-            } else {
-                event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia.").arg(versionText(control.version)) };
-                m_offer = std::move(control);
-            }
+            if (hasUpdatePublicKey())
+                event = readOffer(std::move(control));
+            else if (control.version > versionInPlace())
+                // Nothing can verify it, so nothing of it is shown or kept: only that it is newer.
+                event = { UpdateStatus::Available, NotEnabled };
+            else
+                event = upToDate();
         } catch (const UpdateError &error) {
             event = { error.status, error.message() };
         }
     }
     emit checked(report(event));
+}
+
+UpdateEvent Updater::readOffer(ControlFile control)
+{
+    if (control.application != QLatin1String(UpdateApplication) || !verifyControlFile(control))
+        throw UpdateError(UpdateStatus::Refused,
+            QStringLiteral("Pembaruan ditolak: tanda tangan tidak sah.\n"
+                           "Tidak ada berkas yang diganti."));
+    logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
+                      .arg(versionText(control.version),
+                          control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    if (control.version <= versionInPlace())
+        return upToDate();
+    QString message = QStringLiteral("Versi baru %1 tersedia.").arg(versionText(control.version));
+    if (!canUpdateItself())
+        message += isInstalledPackage() ? QStringLiteral("\nPerbarui lewat paket.")
+                                        : QStringLiteral("\nFolder program tidak dapat ditulis.");
+    m_offer = std::move(control);
+    return { UpdateStatus::Available, message };
 }
 
 void Updater::download()

@@ -60,6 +60,8 @@ signals:
 
 private:
     void readControlFile(QNetworkReply *reply);
+    // The verified control file's offer (kept when newer); throws Refused when it does not verify.
+    UpdateEvent readOffer(ControlFile control);
     // Logs the outcome and announces it through status(); returns it as announced.
     UpdateEvent report(const UpdateEvent &raw);
     // Removes the staged files and lets another instance update.

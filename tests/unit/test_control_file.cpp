@@ -192,10 +192,10 @@ TEST(ControlFileTest, AChangeTextWithAControlCharacterIsRefusedWithoutRepeatingI
 
 TEST(ControlFileTest, NoNameIsBothAFileAndAFolder)
 {
-    EXPECT_THROW(parseControlFile(controlWith("File=1 " + Sha + " Report\nFile=1 " + Sha
-                     + " report/a.fr3\n")),
+    EXPECT_THROW(parseControlFile(
+                     controlWith("File=1 " + Sha + " Report\nFile=1 " + Sha + " report/a.fr3\n")),
         UpdateError);
-    EXPECT_THROW(parseControlFile(controlWith("File=1 " + Sha + " Report/a.fr3\nFile=1 " + Sha
-                     + " REPORT\n")),
+    EXPECT_THROW(parseControlFile(
+                     controlWith("File=1 " + Sha + " Report/a.fr3\nFile=1 " + Sha + " REPORT\n")),
         UpdateError);
 }

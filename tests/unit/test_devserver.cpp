@@ -201,10 +201,11 @@ TEST_F(DevServerTest, TheUpdateRouteServesNothingOutsideItsFolder)
 {
     const QString base = QStringLiteral("http://%1:8080/download/UPDATE_APP/").arg(server());
     const QString up = QStringLiteral("%252e%252e/").repeated(12);
-    for (const QString &outside : { QStringLiteral("..%2FCMakeCache.txt"),
-             QStringLiteral("Data/../../CMakeCache.txt"), up + "etc/passwd",
-             QStringLiteral("%252e%252e%252fCMakeCache.txt"), QStringLiteral("%2e%2e/CMakeCache.txt"),
-             QStringLiteral("/etc/passwd"), QStringLiteral("Data") }) {
+    for (const QString &outside :
+        { QStringLiteral("..%2FCMakeCache.txt"), QStringLiteral("Data/../../CMakeCache.txt"),
+            up + "etc/passwd", QStringLiteral("%252e%252e%252fCMakeCache.txt"),
+            QStringLiteral("%2e%2e/CMakeCache.txt"), QStringLiteral("/etc/passwd"),
+            QStringLiteral("Data") }) {
         SCOPED_TRACE(outside.toStdString());
         EXPECT_THROW(getUrlBytes(base + outside), HttpError);
     }

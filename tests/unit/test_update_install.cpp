@@ -61,11 +61,13 @@ protected:
     void stage(const QString &name, const QByteArray &content)
     {
         write(staged(name), content);
-        files.append({ name, content.size(), QCryptographicHash::hash(content, QCryptographicHash::Sha256) });
+        files.append({ name, content.size(),
+            QCryptographicHash::hash(content, QCryptographicHash::Sha256) });
     }
     void install(const std::function<void()> &afterRename = {})
     {
-        installStagedFiles(program(".wupdate-Stg123"), m_program.path(), files, backup(),
+        installStagedFiles(
+            program(".wupdate-Stg123"), m_program.path(), files, backup(),
             QVersionNumber({ 1, 0, 1 }), [this](const QString &line) { log << line; }, afterRename);
     }
     // The whole update of most cases: one file replaced, one template replaced, one added.
@@ -106,7 +108,8 @@ TEST_F(InstallTest, ReplacesAndAddsFilesKeepingTheReplacedFilesPermissions)
     EXPECT_FALSE(QFileInfo(program("Report/New.fr3")).isExecutable())
         << "nothing downloaded becomes executable";
     EXPECT_EQ(log.size(), 3);
-    EXPECT_FALSE(QFile::exists(journalPath(m_program.path()))) << "a complete install has no journal";
+    EXPECT_FALSE(QFile::exists(journalPath(m_program.path())))
+        << "a complete install has no journal";
 }
 
 TEST_F(InstallTest, AFailureHalfWayRestoresEveryFileAsItWas)
@@ -165,7 +168,8 @@ TEST_F(InstallTest, AStagedFileChangedAfterVerificationIsRefusedAndNothingIsRepl
         ADD_FAILURE() << "installed a changed file";
     } catch (const UpdateError &error) {
         EXPECT_EQ(error.status, UpdateStatus::Refused);
-        EXPECT_TRUE(error.message().contains("Report/DafVoucher.fr3")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("Report/DafVoucher.fr3"))
+            << error.message().toStdString();
     }
     expectOldProgram();
     EXPECT_TRUE(log.isEmpty()) << "not one file was touched";
@@ -189,7 +193,8 @@ TEST_F(InstallTest, ATargetThatLeadsOutOfTheProgramFolderThroughALinkIsRefused)
     QTemporaryDir outside;
     QDir(program("Report")).removeRecursively();
     std::error_code error;
-    fs::create_directory_symlink(outside.path().toStdString(), program("Report").toStdString(), error);
+    fs::create_directory_symlink(
+        outside.path().toStdString(), program("Report").toStdString(), error);
     if (error)
         GTEST_SKIP() << "no links here: " << error.message();
     stageUpdate();
@@ -245,18 +250,21 @@ TEST_F(InstallTest, AJournalThatLeadsOutOfTheFolderTouchesNothing)
 {
     QTemporaryDir outside;
     write(outside.filePath("victim.txt"), "not the program's");
-    const QByteArray sha = QCryptographicHash::hash("not the program's", QCryptographicHash::Sha256);
+    const QByteArray sha =
+        QCryptographicHash::hash("not the program's", QCryptographicHash::Sha256);
     QDir(program("Report")).removeRecursively();
     std::error_code error;
-    fs::create_directory_symlink(outside.path().toStdString(), program("Report").toStdString(), error);
+    fs::create_directory_symlink(
+        outside.path().toStdString(), program("Report").toStdString(), error);
     if (error)
         GTEST_SKIP() << "no links here: " << error.message();
     // Were either followed, the roll-back would remove the file it names as added.
-    for (const QByteArray &entry : { "add=" + sha.toHex() + " ../victim.txt",
-             "add=" + sha.toHex() + " Report/victim.txt" }) {
+    for (const QByteArray &entry :
+        { "add=" + sha.toHex() + " ../victim.txt", "add=" + sha.toHex() + " Report/victim.txt" }) {
         SCOPED_TRACE(entry.toStdString());
         write(journalPath(m_program.path()),
-            "korvan-update-journal 1\nversion=1.0.1\nbackup=.wupdate-backup-Bak123\n" + entry + "\n");
+            "korvan-update-journal 1\nversion=1.0.1\nbackup=.wupdate-backup-Bak123\n" + entry
+                + "\n");
         EXPECT_FALSE(recoverInterruptedUpdate().isEmpty());
         EXPECT_EQ(read(outside.filePath("victim.txt")), "not the program's");
     }

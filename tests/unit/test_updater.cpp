@@ -147,15 +147,21 @@ TEST_F(UpdaterTest, ChecksEndInTheirStatusAndALogLine)
 TEST_F(UpdaterTest, NothingUnverifiedIsLoggedOrShownAndNoLogLineIsForged)
 {
     const QByteArray planted = "Teks penyerang";
+    const QByteArray forged = "\r01/01/2026 08:00:00 [status 1] Versi 9.0.0.0 terpasang.";
+    const QByteArray version = "Version=" + Newer.toString().toUtf8();
     const struct
     {
         const char *why;
-        QByteArray change;
+        QByteArray from, to;
         UpdateStatus status;
     } cases[] = {
-        { "a signature that does not verify", planted, UpdateStatus::Refused },
-        { "a carriage return in a change text",
-            planted + "\r01/01/2026 08:00:00 [status 1] Versi 9.0.0.0 terpasang.",
+        { "a signature that does not verify", "Change=README baru", "Change=" + planted,
+            UpdateStatus::Refused },
+        { "a carriage return in a change text", "Change=README baru", "Change=" + planted + forged,
+            UpdateStatus::Failed },
+        { "a carriage return in a version", version, version + planted + forged,
+            UpdateStatus::Failed },
+        { "a carriage return in a name", "README.txt", "README.txt" + planted + forged,
             UpdateStatus::Failed },
     };
     for (const auto &c : cases) {
@@ -163,15 +169,14 @@ TEST_F(UpdaterTest, NothingUnverifiedIsLoggedOrShownAndNoLogLineIsForged)
         server().reset();
         QFile::remove(dataFile("WUPDATE.LOG"));
         server().reply(SignedUpdate::controlTarget(),
-            update.controlText().replace("Change=README baru", "Change=" + c.change).toStdString(),
-            200, "text/plain");
+            update.controlText().replace(c.from, c.to).toStdString(), 200, "text/plain");
         const UpdateEvent event = check();
         EXPECT_EQ(event.status, c.status) << event.message.toStdString();
         EXPECT_FALSE(event.message.contains(planted)) << event.message.toStdString();
         EXPECT_FALSE(updater.offer());
         const QString log = logText();
         EXPECT_FALSE(log.contains(planted)) << log.toStdString();
-        EXPECT_FALSE(log.contains("terpasang")) << log.toStdString();
+        EXPECT_FALSE(log.contains("[status 1]")) << "a forged line: " << log.toStdString();
         for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
             EXPECT_TRUE(QRegularExpression(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d [^\r]*$)")
                             .match(line)

@@ -273,7 +273,9 @@ TEST_F(MainFormUpdateTest, TheWizardOfABuildWithoutAKeySaysSoAndNeitherDownloads
     EXPECT_FALSE(couldGoOn);
     EXPECT_FALSE(QFile::exists(programFile("korvan-cabang")));
     for (const auto &request : server().requests())
-        EXPECT_EQ(request.target, SignedUpdate::controlTarget()) << "nothing is downloaded";
+        EXPECT_TRUE(!request.target.starts_with("/download/")
+            || request.target == SignedUpdate::controlTarget())
+            << "downloaded: " << request.target;
 }
 
 TEST_F(MainFormUpdateTest, AChoiceThatCannotBeSavedIsSaidAndTheOldServerStays)

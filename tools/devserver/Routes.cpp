@@ -235,7 +235,8 @@ std::optional<std::string> updateFile(const std::string &folder, std::string_vie
     std::error_code error;
     const auto root = std::filesystem::canonical(folder, error);
     const auto file = error ? root : std::filesystem::canonical(root / path, error);
-    const auto [rootEnd, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    const auto [rootEnd, inFile] =
+        std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     if (error || rootEnd != root.end() || inFile == file.end()
         || !std::filesystem::is_regular_file(file, error))
         return std::nullopt;

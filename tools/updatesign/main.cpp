@@ -131,7 +131,8 @@ int main(int argc, char *argv[])
     control.version = QVersionNumber::fromString(version);
     for (const QString &change : std::as_const(control.changes)) {
         if (const QString problem = changeProblem(change); !problem.isEmpty())
-            return fail(QStringLiteral("--change \"%1\": %2").arg(withoutControlCharacters(change), problem));
+            return fail(QStringLiteral("--change \"%1\": %2")
+                            .arg(withoutControlCharacters(change), problem));
     }
 
     for (const QString &name : names) {
