@@ -81,6 +81,17 @@ void replace(const fs::path &staged, const fs::path &target, const fs::path &bac
         afterRename();
 }
 
+// The folders an added file `name` needed, as far as they are empty now.
+void removeEmptyFolders(fs::path file, const QString &name)
+{
+    for (qsizetype depth = name.count(QLatin1Char('/')); depth > 0; --depth) {
+        file = file.parent_path();
+        std::error_code error;
+        if (!fs::is_empty(file, error) || error || !fs::remove(file, error))
+            return;
+    }
+}
+
 } // namespace
 
 QString targetProblem(const QString &programFolder, const QString &name)
@@ -114,6 +125,7 @@ bool rollBackInstall(const QString &programFolder, const Journal &journal, const
             fs::rename(backup, target, error);
         } else if (holds(target, it->sha256)) {
             fs::remove(target, error);
+            removeEmptyFolders(target, it->name);
         } else {
             continue;
         }

@@ -25,8 +25,10 @@ constexpr qint64 LargestControlFile = 1 << 20;
 constexpr auto TooLarge = "korvanTooLarge";
 constexpr auto CancelledByUser = "korvanCancelledByUser";
 
-const QString NotEnabled = QStringLiteral("Server menawarkan versi yang lebih baru.\n"
-                                          "Pembaruan otomatis belum diaktifkan pada program ini.");
+// Three short lines, so that the status panel shows them whole.
+const QString NotEnabled = QStringLiteral("Versi baru tersedia di server.\n"
+                                          "Pembaruan otomatis belum diaktifkan\n"
+                                          "pada program ini.");
 
 QString versionText(const QVersionNumber &version)
 {

@@ -116,7 +116,7 @@ TEST_F(InstallTest, AFailureHalfWayRestoresEveryFileAsItWas)
 {
     write(program("Blocker"), "a file where the update wants a folder");
     stage("korvan-cabang", "new program");
-    stage("Added.txt", "added");
+    stage("New/Folder/Added.txt", "added");
     stage("Blocker/inside.txt", "cannot go here");
     try {
         install();
@@ -128,7 +128,7 @@ TEST_F(InstallTest, AFailureHalfWayRestoresEveryFileAsItWas)
     }
     EXPECT_EQ(read(program("korvan-cabang")), "old program");
     EXPECT_TRUE(QFileInfo(program("korvan-cabang")).isExecutable());
-    EXPECT_FALSE(QFile::exists(program("Added.txt"))) << "what the update added is gone again";
+    EXPECT_FALSE(QFile::exists(program("New"))) << "what the update added is gone again";
     EXPECT_EQ(read(program("Report/DafVoucher.fr3")), "old template");
     EXPECT_EQ(read(program("Blocker")), "a file where the update wants a folder");
     EXPECT_TRUE(log.filter("Dikembalikan").size() == 2) << log.join('\n').toStdString();

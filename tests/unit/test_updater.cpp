@@ -191,7 +191,7 @@ TEST_F(UpdaterTest, ABuildWithoutAKeyReportsANewerVersionButNeverDownloadsOrInst
     setUpdatePublicKey(QByteArray()); // as a build configured without KORVAN_UPDATE_PUBLIC_KEY
     const UpdateEvent event = check();
     EXPECT_EQ(event.status, UpdateStatus::Available);
-    EXPECT_TRUE(event.message.contains("Pembaruan otomatis belum diaktifkan pada program ini"));
+    EXPECT_TRUE(event.message.contains("Pembaruan otomatis belum diaktifkan\npada program ini"));
     EXPECT_FALSE(updater.offer()) << "an offer nobody could verify is not kept";
     updater.download();
     EXPECT_FALSE(updater.isDownloading());

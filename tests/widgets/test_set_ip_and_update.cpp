@@ -267,7 +267,7 @@ TEST_F(MainFormUpdateTest, TheWizardOfABuildWithoutAKeySaysSoAndNeitherDownloads
     });
     form->findChild<QAction *>("cekUpdateAction")->trigger();
     ASSERT_EQ(seen.size(), 3);
-    EXPECT_TRUE(seen[0].contains("Pembaruan otomatis belum diaktifkan pada program ini"))
+    EXPECT_TRUE(seen[0].contains("Pembaruan otomatis belum diaktifkan\npada program ini"))
         << seen[0].toStdString();
     EXPECT_TRUE(seen[1].isEmpty() && seen[2].isEmpty()) << "nothing unverified is shown";
     EXPECT_FALSE(couldGoOn);

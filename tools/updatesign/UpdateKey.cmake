@@ -20,6 +20,7 @@ if(KORVAN_UPDATE_PUBLIC_KEY)
     endif()
     set(KORVAN_TRUSTED_UPDATE_KEY ${KORVAN_UPDATE_PUBLIC_KEY})
     set(KORVAN_DEV_UPDATE_SEED "")
+    message(STATUS "Updates trusted: KORVAN_UPDATE_PUBLIC_KEY ${KORVAN_UPDATE_PUBLIC_KEY}")
 elseif(KORVAN_DEV_UPDATE_KEY)
     # Made once for this build folder by a small program over libsodium, never committed.
     set(KORVAN_DEV_UPDATE_SEED ${CMAKE_BINARY_DIR}/dev-update-key.seed)
