@@ -97,7 +97,6 @@ int main(int argc, char **argv)
         static_cast<long long>(manyVariables().size() / 1024));
     const auto t = runBenchmarks(argc, argv);
     printTime(t, "PrepareVariables100k", 1000, "template, 100,000 variables prepared");
-    printRatio(t, "PrepareVariables100k", "XmlReadVariables100k", 3.0,
-        "template, 100,000 variables prepared");
+    printRatio(t, "PrepareVariables100k", "XmlReadVariables100k", 3.0);
     return 0;
 }

@@ -49,8 +49,8 @@ inline std::optional<Seed> readSeed(const std::filesystem::path &path)
         return std::nullopt;
     Seed seed {};
     std::size_t length = 0;
-    if (sodium_hex2bin(seed.data(), seed.size(), text.data(), text.size(), nullptr, &length,
-            nullptr)
+    if (sodium_hex2bin(
+            seed.data(), seed.size(), text.data(), text.size(), nullptr, &length, nullptr)
             != 0
         || length != seed.size())
         return std::nullopt;
@@ -76,7 +76,9 @@ inline std::string writeNewSeed(const std::filesystem::path &path)
     int fd = -1;
     _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYRW,
         _S_IREAD | _S_IWRITE);
-    const auto writeAll = [&] { return _write(fd, text.data(), unsigned(text.size())) == int(text.size()); };
+    const auto writeAll = [&] {
+        return _write(fd, text.data(), unsigned(text.size())) == int(text.size());
+    };
     const auto closeFile = [&] { return _close(fd) == 0; };
 #else
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
