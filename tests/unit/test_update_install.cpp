@@ -70,6 +70,17 @@ protected:
             program(".wupdate-Stg123"), m_program.path(), files, backup(),
             QVersionNumber({ 1, 0, 1 }), [this](const QString &line) { log << line; }, afterRename);
     }
+    // The error an install that must fail ends in.
+    UpdateError failedInstall(const std::function<void()> &afterRename = {})
+    {
+        try {
+            install(afterRename);
+        } catch (const UpdateError &error) {
+            return error;
+        }
+        ADD_FAILURE() << "installed";
+        return UpdateError(UpdateStatus::Updated, QString());
+    }
     // The whole update of most cases: one file replaced, one template replaced, one added.
     void stageUpdate()
     {
@@ -118,14 +129,9 @@ TEST_F(InstallTest, AFailureHalfWayRestoresEveryFileAsItWas)
     stage("korvan-cabang", "new program");
     stage("New/Folder/Added.txt", "added");
     stage("Blocker/inside.txt", "cannot go here");
-    try {
-        install();
-        ADD_FAILURE() << "installed into a file";
-    } catch (const UpdateError &error) {
-        EXPECT_EQ(error.status, UpdateStatus::Failed);
-        EXPECT_TRUE(error.message().contains("Blocker/inside.txt"))
-            << error.message().toStdString();
-    }
+    const UpdateError error = failedInstall();
+    EXPECT_EQ(error.status, UpdateStatus::Failed);
+    EXPECT_TRUE(error.message().contains("Blocker/inside.txt")) << error.message().toStdString();
     EXPECT_EQ(read(program("korvan-cabang")), "old program");
     EXPECT_TRUE(QFileInfo(program("korvan-cabang")).isExecutable());
     EXPECT_FALSE(QFile::exists(program("New"))) << "what the update added is gone again";
@@ -141,20 +147,16 @@ TEST_F(InstallTest, AFileThatCannotBePutBackKeepsItsOldCopyAndItsJournal)
     stage("korvan-cabang", "new program");
     stage("Blocker/inside.txt", "cannot go here");
     int renames = 0;
-    try {
-        // Something takes the new program's place before the roll-back can put the old one back.
-        install([&] {
-            if (++renames == 2) {
-                QFile::remove(program("korvan-cabang"));
-                write(program("korvan-cabang/held.txt"), "in the way");
-            }
-        });
-        ADD_FAILURE() << "installed into a file";
-    } catch (const UpdateError &error) {
-        EXPECT_FALSE(error.message().contains("tetap utuh")) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(backup())))
-            << error.message().toStdString();
-    }
+    // Something takes the new program's place before the roll-back can put the old one back.
+    const UpdateError error = failedInstall([&] {
+        if (++renames == 2) {
+            QFile::remove(program("korvan-cabang"));
+            write(program("korvan-cabang/held.txt"), "in the way");
+        }
+    });
+    EXPECT_FALSE(error.message().contains("tetap utuh")) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(backup())))
+        << error.message().toStdString();
     EXPECT_EQ(read(backup() + "/korvan-cabang"), "old program");
     EXPECT_TRUE(QFile::exists(journalPath(m_program.path()))) << "the next start tries again";
 }
@@ -163,14 +165,9 @@ TEST_F(InstallTest, AStagedFileChangedAfterVerificationIsRefusedAndNothingIsRepl
 {
     stageUpdate();
     write(staged("Report/DafVoucher.fr3"), "changed after the download verified it");
-    try {
-        install();
-        ADD_FAILURE() << "installed a changed file";
-    } catch (const UpdateError &error) {
-        EXPECT_EQ(error.status, UpdateStatus::Refused);
-        EXPECT_TRUE(error.message().contains("Report/DafVoucher.fr3"))
-            << error.message().toStdString();
-    }
+    const UpdateError error = failedInstall();
+    EXPECT_EQ(error.status, UpdateStatus::Refused);
+    EXPECT_TRUE(error.message().contains("Report/DafVoucher.fr3")) << error.message().toStdString();
     expectOldProgram();
     EXPECT_TRUE(log.isEmpty()) << "not one file was touched";
     EXPECT_FALSE(QFile::exists(journalPath(m_program.path())));
@@ -198,13 +195,9 @@ TEST_F(InstallTest, ATargetThatLeadsOutOfTheProgramFolderThroughALinkIsRefused)
     if (error)
         GTEST_SKIP() << "no links here: " << error.message();
     stageUpdate();
-    try {
-        install();
-        ADD_FAILURE() << "installed through a link";
-    } catch (const UpdateError &e) {
-        EXPECT_EQ(e.status, UpdateStatus::Refused);
-        EXPECT_TRUE(e.message().contains("tautan")) << e.message().toStdString();
-    }
+    const UpdateError refused = failedInstall();
+    EXPECT_EQ(refused.status, UpdateStatus::Refused);
+    EXPECT_TRUE(refused.message().contains("tautan")) << refused.message().toStdString();
     EXPECT_TRUE(QDir(outside.path()).isEmpty()) << "nothing landed outside";
     EXPECT_EQ(read(program("korvan-cabang")), "old program");
 }
