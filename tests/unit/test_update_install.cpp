@@ -70,6 +70,14 @@ protected:
             program(".wupdate-Stg123"), m_program.path(), files, backup(),
             QVersionNumber({ 1, 0, 1 }), [this](const QString &line) { log << line; }, afterRename);
     }
+    // Makes Report a link to `folder`; false where links cannot be made.
+    bool reportLinksTo(const QString &folder) const
+    {
+        QDir(program("Report")).removeRecursively();
+        std::error_code error;
+        fs::create_directory_symlink(folder.toStdString(), program("Report").toStdString(), error);
+        return !error;
+    }
     // The error an install that must fail ends in.
     UpdateError failedInstall(const std::function<void()> &afterRename = {})
     {
@@ -188,12 +196,8 @@ TEST_F(InstallTest, AStagedFileChangedDuringTheInstallIsRefusedAndRolledBack)
 TEST_F(InstallTest, ATargetThatLeadsOutOfTheProgramFolderThroughALinkIsRefused)
 {
     QTemporaryDir outside;
-    QDir(program("Report")).removeRecursively();
-    std::error_code error;
-    fs::create_directory_symlink(
-        outside.path().toStdString(), program("Report").toStdString(), error);
-    if (error)
-        GTEST_SKIP() << "no links here: " << error.message();
+    if (!reportLinksTo(outside.path()))
+        GTEST_SKIP() << "no links here";
     stageUpdate();
     const UpdateError refused = failedInstall();
     EXPECT_EQ(refused.status, UpdateStatus::Refused);
@@ -245,12 +249,8 @@ TEST_F(InstallTest, AJournalThatLeadsOutOfTheFolderTouchesNothing)
     write(outside.filePath("victim.txt"), "not the program's");
     const QByteArray sha =
         QCryptographicHash::hash("not the program's", QCryptographicHash::Sha256);
-    QDir(program("Report")).removeRecursively();
-    std::error_code error;
-    fs::create_directory_symlink(
-        outside.path().toStdString(), program("Report").toStdString(), error);
-    if (error)
-        GTEST_SKIP() << "no links here: " << error.message();
+    if (!reportLinksTo(outside.path()))
+        GTEST_SKIP() << "no links here";
     // Were either followed, the roll-back would remove the file it names as added.
     for (const QByteArray &entry :
         { "add=" + sha.toHex() + " ../victim.txt", "add=" + sha.toHex() + " Report/victim.txt" }) {
