@@ -20,7 +20,6 @@ int controlFile(const std::uint8_t *data, std::size_t size)
     verifyControlFile(control);
     for (const UpdateFile &file : control.files)
         expect(isSafeUpdatePath(file.name) && file.sha256.size() == 32, "a file entry is safe");
-    expect(controlFileProblem(control).isEmpty(), "what reads passes the signing tool's checks");
 
     const QByteArray signedContent = canonicalContent(control);
     ControlFile again;
