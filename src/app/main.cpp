@@ -6,6 +6,7 @@
 #include "pickers/TfSelTopTen.h"
 #include "pickers/TfSelect.h"
 #include "reports/TfReport.h"
+#include "ui/WaitWindow.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("korvan-cabang"));
     QApplication::setApplicationVersion(kfVersionInfo());
     ui::handBackActivation();
+    ui::installWaitWindow();
 
     // Start-up order: the main window, then the data module and the long-lived windows; the main
     // window's first show checks the connection once everything exists.

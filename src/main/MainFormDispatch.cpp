@@ -146,22 +146,24 @@ void TfMainForm::connectActions()
 
 void TfMainForm::openVoucherTransfer()
 {
+    const auto showBalances = [this](const vouchers::Balances &balances) {
+        SalJml->setValue(int(balances.promoterPaid));
+        SalFre->setValue(int(balances.promoterFree));
+        SaldoB->setValue(int(balances.branchPaid));
+        SaldoF->setValue(int(balances.branchFree));
+    };
     openWindow<TfEntVoucher>(
         QStringLiteral("fEntVoucher"),
-        [this](TfEntVoucher &w) {
+        [this, showBalances](TfEntVoucher &w) {
             w.EdKodeID->setText(EdKode->text().trimmed());
             w.SaldoB->setValue(SalJml->value());
             w.SaldoF->setValue(SalFre->value());
             nSaldoB = SaldoB->value();
             nSaldoF = SaldoF->value();
+            connect(&w, &TfEntVoucher::serverBalancesRead, this, showBalances);
         },
-        [this](TfEntVoucher &w) {
-            // The vouchers moved from the branch to the promoter; nothing is reloaded.
-            SalJml->setValue(SalJml->value() + int(w.paidAmount()));
-            SalFre->setValue(SalFre->value() + int(w.freeAmount()));
-            SaldoB->setValue(SaldoB->value() - int(w.paidAmount()));
-            SaldoF->setValue(SaldoF->value() - int(w.freeAmount()));
-        });
+        // The vouchers moved from the branch to the promoter; nothing is reloaded.
+        [showBalances](TfEntVoucher &w) { showBalances(w.balancesAfter()); });
 }
 
 void TfMainForm::chooseProvince()
