@@ -111,14 +111,24 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && !std::strcmp(argv[1], "measure"))
         return measure(argc, argv, argv[2]);
+    if (argc == 3 && !std::strcmp(argv[1], "pack")) {
+        QFile bomb(QString::fromLocal8Bit(argv[2]));
+        return bomb.open(QIODevice::WriteOnly)
+                && bomb.write(qCompress(QByteArray(1 << 30, ' ').prepend('['), 9).mid(4)) > 0
+            ? 0
+            : 1;
+    }
     QCoreApplication app(argc, argv);
     benchLine("peak memory, endless reply", peakOf(argv[0], QStringLiteral("endless")), "MB", 700);
-    // 1 GB of blanks packed into about 1 MB ("deflate"), as a gzip bomb comes.
+    // 1 GB of blanks packed into about 1 MB ("deflate"), as a gzip bomb comes. Packed by a
+    // process of its own: a child inherits the peak of the process that starts it.
     QTemporaryFile bomb;
     if (!bomb.open())
         return 1;
-    bomb.write(qCompress(QByteArray(1 << 30, ' ').prepend('['), 9).mid(4));
     bomb.close();
+    if (QProcess::execute(QString::fromLocal8Bit(argv[0]), { QStringLiteral("pack"), bomb.fileName() })
+        != 0)
+        return 1;
     benchLine("peak memory, gzip bomb", peakOf(argv[0], bomb.fileName()), "MB", 700);
     return 0;
 }

@@ -183,12 +183,29 @@ private:
     bool m_cancelled = false;
 };
 
+// Qt stopped unpacking a compressed body after a success status: it unpacked to more than 40 times
+// its size past the threshold (a gzip bomb), or it is broken. Qt says which only in English.
+bool unpackingFailed(const QNetworkReply &reply)
+{
+    return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute))
+        && !reply.rawHeader(QByteArrayLiteral("Content-Encoding")).isEmpty()
+        && (reply.error() == QNetworkReply::UnknownContentError
+            || reply.error() == QNetworkReply::ProtocolFailure);
+}
+
 HttpError failure(QNetworkReply &reply, const QUrl &url, const Exchange &exchange,
     const BodyCollector &body, qsizetype received)
 {
     const QString server = url.authority();
     if (body.tooLarge()) {
         return HttpError(QStringLiteral("Jawaban server terlalu besar (lebih dari %1 MB): "
+                                        "koneksi ke server %2 diputus")
+                             .arg(limitOfReplies >> 20)
+                             .arg(server));
+    }
+    if (unpackingFailed(reply)) {
+        return HttpError(QStringLiteral("Jawaban server terlalu besar atau rusak: isinya yang "
+                                        "dikompresi melewati %1 MB atau tidak dapat dibuka; "
                                         "koneksi ke server %2 diputus")
                              .arg(limitOfReplies >> 20)
                              .arg(server));
@@ -218,10 +235,9 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     const QUrl url(aURL);
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeoutOfRequests.count()));
-    // Qt's own check refuses a compressed body that grows more than 40 times past a threshold (a
-    // long list of repeated members does) and ends it as if it were merely cut short; the
-    // collector's limit counts decompressed bytes instead and says what happened.
-    request.setDecompressedSafetyCheckThreshold(-1);
+    // Qt refuses a compressed body that unpacks to more than 40 times its size past this
+    // threshold; at the limit, it stops a gzip bomb before unpacking all of it.
+    request.setDecompressedSafetyCheckThreshold(limitOfReplies);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {
@@ -236,13 +252,18 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     Exchange exchange(result.body);
     std::unique_ptr<QNetworkReply> reply(
         postBody ? manager().post(request, *postBody) : manager().get(request));
+    // Without a bound, Qt's network thread reads a fast server's body into memory as fast as it
+    // comes, however far the collector lags behind (gigabytes of an endless reply on a busy
+    // machine); with one, it stops reading from the socket until the collector has taken the
+    // bytes.
+    reply->setReadBufferSize(qint64(4) << 20);
     body.follow(*reply);
     exchange.follow(*reply);
     waitForReply(*reply, exchange);
     body.take(*reply);
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const bool success = isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute));
-    if (!success || exchange.cancelled() || body.tooLarge()) {
+    if (!success || exchange.cancelled() || body.tooLarge() || unpackingFailed(*reply)) {
         const HttpError error = failure(*reply, url, exchange, body, result.body.size());
         if (exchange.answerLost())
             throw AnswerLostError(error.message());

@@ -358,15 +358,18 @@ TEST_F(Transport, NoReplyMayPassTheLimitEndlessOrCompressed)
     // 64 MB of blanks in a few hundred kilobytes, as a gzip bomb comes.
     server().replyDeflated("/api/bomb", "[" + std::string(64 << 20, ' ') + "]");
     server().replyDeflated("/api/list", "[" + std::string(3 << 20, ' ') + "]");
-    for (const char *target : { "endless", "bomb" }) {
+    const std::pair<const char *, QString> cases[] = {
+        { "endless", "Jawaban server terlalu besar (lebih dari 4 MB): koneksi ke server " },
+        { "bomb", "Jawaban server terlalu besar atau rusak: isinya yang dikompresi melewati 4 MB "
+                  "atau tidak dapat dibuka; koneksi ke server " },
+    };
+    for (const auto &[target, told] : cases) {
         SCOPED_TRACE(target);
         try {
             getListBytes(dtModul().sURlNode + target);
             FAIL() << "no error";
         } catch (const HttpError &e) {
-            EXPECT_EQ(e.message(),
-                "Jawaban server terlalu besar (lebih dari 4 MB): koneksi ke server "
-                    + server().host() + ":4991 diputus");
+            EXPECT_EQ(e.message(), told + server().host() + ":4991 diputus");
         }
     }
     EXPECT_EQ(getUrlBytes(dtModul().sURlNode + "list").size(), (3 << 20) + 2)
