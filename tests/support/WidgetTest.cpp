@@ -51,6 +51,8 @@ WaitWindowWatch::WaitWindowWatch(Action action)
         }
         if (action == Action::PressBatal)
             QTest::mouseClick(wait->findChild<QPushButton *>("cancelWaitButton"), Qt::LeftButton);
+        else if (action == Action::PressEscape)
+            QTest::keyClick(wait, Qt::Key_Escape);
     });
     m_watch.start(5);
 }

@@ -38,14 +38,15 @@ void answerNextModal(
     std::function<void(QWidget *modal)> answer, std::function<bool(QWidget *modal)> ready = {});
 
 // Watches for the wait window while it lives: notes when it first showed and, when asked to,
-// stops the wait with a click on its "Batal".
+// stops the wait with a click on its "Batal" or with Escape.
 class WaitWindowWatch
 {
 public:
     enum class Action
     {
         Watch,
-        PressBatal
+        PressBatal,
+        PressEscape
     };
     explicit WaitWindowWatch(Action action = Action::Watch);
     // Milliseconds from this watch's start to the wait window's first showing; -1: never shown.

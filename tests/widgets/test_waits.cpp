@@ -58,10 +58,10 @@ TEST_F(WaitWindowTest, ACancelledConnectionCheckShowsTheOfflineStateAtStartAndOn
     EXPECT_FALSE(form->cmdLogin->isVisible());
     EXPECT_TRUE(messages.empty()) << "the status tells it";
 
-    // A new start against the silent server: its first check is stopped the same way.
+    // A new start against the silent server: its first check is stopped with Escape.
     form.reset();
     {
-        WaitWindowWatch batal(WaitWindowWatch::Action::PressBatal);
+        WaitWindowWatch batal(WaitWindowWatch::Action::PressEscape);
         form = std::make_unique<TfMainForm>();
         form->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }, 10000));

@@ -277,10 +277,10 @@ void addRoutes(httplib::Server &server, SharedState &shared, Port port)
             portRoutes.push_back(&route);
     const auto handler = [portRoutes, &shared](
                              const httplib::Request &request, httplib::Response &response) {
-        std::this_thread::sleep_for(shared.delay);
+        std::this_thread::sleep_for(shared.delay.load());
         dispatch(portRoutes, shared, request, response);
-        if (shared.trickle.count() > 0)
-            trickle(response, shared.trickle);
+        if (const auto pause = shared.trickle.load(); pause.count() > 0)
+            trickle(response, pause);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);

@@ -2,6 +2,7 @@
 
 #include "DevData.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -31,8 +32,8 @@ struct SharedState
     std::string updateFolder;
     // A slow server, to try the client's waits: every answer of the data ports starts this late,
     // and with a trickle its body goes out one byte per trickle.
-    std::chrono::milliseconds delay { 0 };
-    std::chrono::milliseconds trickle { 0 };
+    std::atomic<std::chrono::milliseconds> delay { std::chrono::milliseconds(0) };
+    std::atomic<std::chrono::milliseconds> trickle { std::chrono::milliseconds(0) };
 };
 
 // Makes server answer the requests of one port and log each to standard error.
