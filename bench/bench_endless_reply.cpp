@@ -23,7 +23,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // after windows.h, which it needs
 #else
 #include <sys/resource.h>
 #endif
@@ -62,8 +63,8 @@ int measure(int argc, char **argv, const std::string &kind)
             res.set_content(bomb.toStdString(), "application/json; charset=utf-8");
             return;
         }
-        res.set_chunked_content_provider("application/json; charset=utf-8",
-            [](std::size_t offset, httplib::DataSink &sink) {
+        res.set_chunked_content_provider(
+            "application/json; charset=utf-8", [](std::size_t offset, httplib::DataSink &sink) {
                 static const std::string blanks(1 << 20, ' ');
                 if (offset == 0)
                     sink.write("[", 1);
@@ -82,8 +83,8 @@ int measure(int argc, char **argv, const std::string &kind)
         said = e.message();
     }
     std::printf("%s: %lld ms, peak %.1f MB (%.1f MB before), told: %s\n",
-        bomb.isEmpty() ? "endless reply" : "gzip bomb",
-        static_cast<long long>(clock.elapsed()), peakMegabytes(), before, qPrintable(said));
+        bomb.isEmpty() ? "endless reply" : "gzip bomb", static_cast<long long>(clock.elapsed()),
+        peakMegabytes(), before, qPrintable(said));
     std::printf("PEAK|%.2f\n", peakMegabytes());
     server.stop();
     listener.join();
@@ -126,7 +127,8 @@ int main(int argc, char **argv)
     if (!bomb.open())
         return 1;
     bomb.close();
-    if (QProcess::execute(QString::fromLocal8Bit(argv[0]), { QStringLiteral("pack"), bomb.fileName() })
+    if (QProcess::execute(
+            QString::fromLocal8Bit(argv[0]), { QStringLiteral("pack"), bomb.fileName() })
         != 0)
         return 1;
     benchLine("peak memory, gzip bomb", peakOf(argv[0], bomb.fileName()), "MB", 700);

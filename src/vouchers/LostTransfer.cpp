@@ -42,8 +42,9 @@ Balances readServerBalances(const QString &node, const QString &promoter, const 
 QString lostTransferMessage(TransferOutcome outcome, const QString &lost,
     const std::optional<Balances> &now, const QString &rereadFailure)
 {
-    QString text = QStringLiteral("Jawaban server atas transaksi voucher tidak diterima utuh (%1).\n\n")
-                       .arg(lost);
+    QString text =
+        QStringLiteral("Jawaban server atas transaksi voucher tidak diterima utuh (%1).\n\n")
+            .arg(lost);
     switch (outcome) {
     case TransferOutcome::Recorded:
         return text

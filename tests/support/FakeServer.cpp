@@ -132,13 +132,13 @@ void FakeServer::stall(const std::string &target)
 void FakeServer::replySlowly(
     const std::string &target, std::string body, std::chrono::milliseconds pause)
 {
-    replyWith(target, [this, body = std::move(body), pause](const httplib::Request &,
-                          httplib::Response &res) {
-        res.set_content_provider(body.size(), uncompressedType,
-            [this, body, pause](std::size_t offset, std::size_t, httplib::DataSink &sink) {
-                return pauseUnlessClosing(pause) && sink.write(body.data() + offset, 1);
-            });
-    });
+    replyWith(target,
+        [this, body = std::move(body), pause](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(body.size(), uncompressedType,
+                [this, body, pause](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                    return pauseUnlessClosing(pause) && sink.write(body.data() + offset, 1);
+                });
+        });
 }
 
 void FakeServer::replyEndless(const std::string &target)
@@ -158,10 +158,9 @@ void FakeServer::replyEndless(const std::string &target)
 void FakeServer::replyDeflated(const std::string &target, const std::string &body)
 {
     // qCompress writes a zlib stream behind a length of four bytes: "deflate" is that stream.
-    const QByteArray packed =
-        qCompress(QByteArray::fromStdString(body), 9).mid(4);
-    replyWith(target,
-        [packed = packed.toStdString()](const httplib::Request &, httplib::Response &res) {
+    const QByteArray packed = qCompress(QByteArray::fromStdString(body), 9).mid(4);
+    replyWith(
+        target, [packed = packed.toStdString()](const httplib::Request &, httplib::Response &res) {
             res.set_header("Content-Encoding", "deflate");
             res.set_content(packed, uncompressedType);
         });

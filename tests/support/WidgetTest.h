@@ -32,8 +32,9 @@ protected:
 };
 
 // Runs `answer` on the modal window that is about to be shown (never the wait window), as soon as
-// it is up and `ready` (if given) says so; after ten seconds it answers anyway, so a test fails instead of hanging.
-// The wait never blocks: a window that loads its data in a request of its own finishes it first.
+// it is up and `ready` (if given) says so; after ten seconds it answers anyway, so a test fails
+// instead of hanging. The wait never blocks: a window that loads its data in a request of its own
+// finishes it first.
 void answerNextModal(
     std::function<void(QWidget *modal)> answer, std::function<bool(QWidget *modal)> ready = {});
 

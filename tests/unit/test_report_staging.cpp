@@ -192,7 +192,8 @@ TEST_F(ReportStagingTest, AReplyThatCannotBeReadIsToldAndStagesNothing)
             stageReply(ConTemp, reports::testRecap().staging, reply, today);
             ADD_FAILURE() << "no error";
         } catch (const JsonError &e) {
-            EXPECT_TRUE(e.message().startsWith("Data dari server tidak dapat dibaca: JSON tidak valid"))
+            EXPECT_TRUE(
+                e.message().startsWith("Data dari server tidak dapat dibaca: JSON tidak valid"))
                 << e.what();
         }
         EXPECT_TRUE(rows(reports::testRecap().staging.table, "AutoID").isEmpty());

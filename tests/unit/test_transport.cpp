@@ -340,8 +340,8 @@ TEST_F(Transport, ACancelledWaitFailsAtOnceAndAPostSentBeforeItsAnswerIsLost)
     EXPECT_EQ(GetStaStr(api::cekServerUrl(dtModul().sURlNode)), "NO");
     EXPECT_LT(clock.elapsed(), 5000) << "cancelled, not timed out";
     try {
-        KirimData(api::voucherTransferUrl(dtModul().sURlNode, "C01"), { { "KodeID", "P1" } },
-            "Pesan");
+        KirimData(
+            api::voucherTransferUrl(dtModul().sURlNode, "C01"), { { "KodeID", "P1" } }, "Pesan");
         FAIL() << "no error";
     } catch (const AnswerLostError &e) {
         EXPECT_EQ(e.message(), "Menunggu jawaban server " + server().host() + ":4991 dibatalkan");
@@ -360,8 +360,9 @@ TEST_F(Transport, NoReplyMayPassTheLimitEndlessOrCompressed)
     server().replyDeflated("/api/list", "[" + std::string(3 << 20, ' ') + "]");
     const std::pair<const char *, QString> cases[] = {
         { "endless", "Jawaban server terlalu besar (lebih dari 4 MB): koneksi ke server " },
-        { "bomb", "Jawaban server terlalu besar atau rusak: isinya yang dikompresi melewati 4 MB "
-                  "atau tidak dapat dibuka; koneksi ke server " },
+        { "bomb",
+            "Jawaban server terlalu besar atau rusak: isinya yang dikompresi melewati 4 MB "
+            "atau tidak dapat dibuka; koneksi ke server " },
     };
     for (const auto &[target, told] : cases) {
         SCOPED_TRACE(target);

@@ -55,9 +55,9 @@ enum class Fault
 
 const char *nameOf(Fault fault)
 {
-    static const char *const names[] = { "NothingListens", "DropsConnection", "TooSlow",
-        "Http500", "CutWithLength", "CutInChunks", "CutAtClose", "NotJson", "Huge", "NotUtf8",
-        "Endless", "Cancelled" };
+    static const char *const names[] = { "NothingListens", "DropsConnection", "TooSlow", "Http500",
+        "CutWithLength", "CutInChunks", "CutAtClose", "NotJson", "Huge", "NotUtf8", "Endless",
+        "Cancelled" };
     return names[int(fault)];
 }
 
@@ -201,8 +201,8 @@ const Expected expectations[] = {
     { S::Transfer, F::NotJson, notJson, {}, 0 },
     { S::Transfer, F::Huge, QStringLiteral("Data Sudah Di-Update"), {}, 0 },
     { S::Transfer, F::NotUtf8, QStringLiteral("Data Sudah Di-Update"), {}, 0 },
-    // A report whose rows cannot be had or read shows why and no preview (a reply cut at the closing
-    // connection included: nothing tells it from a whole one, but it is no JSON).
+    // A report whose rows cannot be had or read shows why and no preview (a reply cut at the
+    // closing connection included: nothing tells it from a whole one, but it is no JSON).
     { S::Report, F::NothingListens, refused, {}, 0 },
     { S::Report, F::DropsConnection, refused, {}, 0 },
     { S::Report, F::TooSlow, tooSlow, {}, 0 },
@@ -560,8 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, FaultMatrixTest,
         ::testing::Values(Screen::Login, Screen::View, Screen::Transfer, Screen::Report),
         ::testing::Values(Fault::Endless, Fault::Cancelled)),
     [](const auto &info) {
-        return std::string(nameOf(std::get<0>(info.param))) + "_"
-            + nameOf(std::get<1>(info.param));
+        return std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
     });
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest,

@@ -291,7 +291,8 @@ TEST_F(ReportWindowTest, ABadReplySaysSoAndPrintsTheRowsBeforeTheFault)
         { "an empty list", R"({"data":[]})", 0, {} },
         // Not an empty period: the reply cannot be read, and no preview opens.
         { "a reply that is not JSON", "Internal error", -1,
-            { "Data dari server tidak dapat dibaca: JSON tidak valid pada posisi 0: Invalid value." } },
+            { "Data dari server tidak dapat dibaca: JSON tidak valid pada posisi 0: Invalid "
+              "value." } },
         { "a reply that breaks off inside its rows",
             R"({"data":[{"KodeID":"T1","SaldoJ":5},{"KodeID":"T2","Sal)", -1,
             { "Data dari server tidak dapat dibaca: JSON tidak valid pada posisi 55: Missing a "

@@ -357,7 +357,8 @@ TEST_F(TransferFromMainWindowTest, ATransferWhoseAnswerWasLostIsSettledByTheBala
         ASSERT_EQ(messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         for (const QString &part : c.told)
             EXPECT_TRUE(messages[0].text.contains(part)) << messages[0].text.toStdString();
-        EXPECT_EQ(messages[0].text.contains("tidak tercatat"), QString(c.what).startsWith("not recorded"));
+        EXPECT_EQ(messages[0].text.contains("tidak tercatat"),
+            QString(c.what).startsWith("not recorded"));
         EXPECT_EQ(closed, c.closed);
         EXPECT_EQ(balances(), c.shown);
         std::vector<std::string> targets;

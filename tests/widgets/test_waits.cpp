@@ -18,8 +18,8 @@ TEST_F(WaitWindowTest, ASlowListShowsTheWaitOverTheWindowThatAskedUntilItArrives
 {
     server().reply("/api/voucherGet/getProVoucher/C01", R"({"data":[],"totalV":1,"totalF":1})");
     server().reply("/api/voucherGet/getTotVoucher/P01", R"({"totalV":1,"totalF":1})");
-    server().replySlowly("/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01"}]})",
-        std::chrono::milliseconds(60));
+    server().replySlowly(
+        "/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01"}]})", std::chrono::milliseconds(60));
     WaitWindowWatch watch;
     logIn();
     EXPECT_GE(watch.shownAfter(), 0) << "shown while the list trickled in";
