@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace report {
 
@@ -294,17 +295,43 @@ void PreparedReport::paginate()
             }
         }
     }
-    auto grownBy = [&](BandKind kind, int index) {
+    // How much a band grows for a row of the data.
+    auto grownFor = [&](BandKind kind, int row) {
         double grown = 0;
         for (const Wrapped &w : wrapped[std::size_t(kind)]) {
             // The text itemText() gives, without a copy where the format leaves it as it is.
-            const QString &value = m_data->rows->value(rowOf({ kind, index }), w.item->columnIndex);
+            const QString &value = m_data->rows->value(row, w.item->columnIndex);
             const int lines = w.item->format.kind() == ValueFormat::Kind::Plain
                 ? w.wrap.lineCount(value, w.width)
                 : w.wrap.lineCount(w.item->format.apply(value, m_data->locale), w.width);
             grown = std::max(grown, (lines - 1) * w.lineHeight);
         }
         return float(grown);
+    };
+    auto grownBy = [&](BandKind kind, int index) { return grownFor(kind, rowOf({ kind, index })); };
+    // The detail rows are measured in the order the rows are kept, so their texts come from
+    // memory one after the other rather than in the order of the groups, and a long report
+    // shares them out among the processor's cores.
+    std::vector<float> detailGrown;
+    if (!wrapped[std::size_t(BandKind::Detail)].empty()) {
+        detailGrown.resize(std::size_t(rowCount()));
+        auto measure = [&](int first, int last) {
+            for (int row = first; row < last; ++row)
+                detailGrown[std::size_t(row)] = grownFor(BandKind::Detail, row);
+        };
+        constexpr int RowsPerThread = 20000;
+        const int threads = std::clamp(
+            std::min(int(std::thread::hardware_concurrency()), rowCount() / RowsPerThread), 1, 8);
+        std::vector<std::thread> helpers;
+        const int share = (rowCount() + threads - 1) / threads;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(measure, t * share, std::min(rowCount(), (t + 1) * share));
+        measure(0, std::min(rowCount(), share));
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
+    auto detailGrownAt = [&](int position) {
+        return detailGrown.empty() ? 0.0F : detailGrown[std::size_t(m_data->rowAt(position))];
     };
 
     auto place = [&](BandKind kind, int index, float grown = 0) {
@@ -340,7 +367,7 @@ void PreparedReport::paginate()
         if (!hasDetail)
             return;
         for (int position = first; position < first + count; ++position) {
-            const float grown = grownBy(BandKind::Detail, position);
+            const float grown = detailGrownAt(position);
             placeBody(BandKind::Detail, position, grown, detailHeight + grown);
         }
     };
@@ -348,8 +375,7 @@ void PreparedReport::paginate()
         for (int g = 0; g < int(m_data->groups.size()); ++g) {
             const Group &group = m_data->groups[std::size_t(g)];
             const float header = grownBy(BandKind::GroupHeader, g);
-            const double firstRow =
-                hasDetail ? detailHeight + grownBy(BandKind::Detail, group.first) : 0.0;
+            const double firstRow = hasDetail ? detailHeight + detailGrownAt(group.first) : 0.0;
             placeBody(BandKind::GroupHeader, g, header,
                 height(BandKind::GroupHeader) + header + firstRow);
             placeRows(group.first, group.count);

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -33,7 +34,36 @@ bool breaksAfter(char16_t c)
     }
 }
 
+// Widths are added up in 64ths of a pixel: whole numbers add up faster than fractions, and far
+// finer than any device draws.
+qint64 fixed(double pixels)
+{
+    return qRound64(pixels * 64);
+}
+
 } // namespace
+
+TextWrap::TextWrap(const LatinAdvances &latin, const QFont &font, int dpi)
+    : m_font(font)
+    , m_dpi(dpi)
+{
+    for (char16_t c = 0; c < 256; ++c)
+        m_advance[c] = fixed(latin.advance(isBlank(c) ? u' ' : c));
+}
+
+qsizetype TextWrap::fitLatin(
+    const char16_t *chars, qsizetype at, qsizetype size, qint64 width, qint64 &used) const
+{
+    qint64 sum = used;
+    for (; at < size; ++at) {
+        const char16_t c = chars[at];
+        if (c > 0xFF || sum + m_advance[c] > width)
+            break;
+        sum += m_advance[c];
+    }
+    used = sum;
+    return at;
+}
 
 // Paging runs this over a field of every row, so the common path is a plain sum of advances: a
 // line is filled up to the first character that does not fit, and only then is the last place
@@ -50,9 +80,9 @@ template <typename Line> int TextWrap::breakLines(QStringView text, double width
             device->setDotsPerMeterY(qRound(m_dpi / 0.0254));
             metrics.emplace(m_font, &*device);
         }
-        return metrics->horizontalAdvance(text.mid(at, units).toString());
+        return fixed(metrics->horizontalAdvance(text.mid(at, units).toString()));
     };
-    const double blank = m_latin.advance(u' ');
+    const qint64 room = qint64(std::floor(width * 64));
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
 
@@ -66,21 +96,21 @@ template <typename Line> int TextWrap::breakLines(QStringView text, double width
             if (start == size)
                 break;
         }
-        double used = 0;
+        qint64 used = 0;
         qsizetype at = start;
-        while (at < size) {
+        while ((at = fitLatin(chars, at, size, room, used)) < size) {
             const char16_t c = chars[at];
+            qint64 w = 0;
             qsizetype units = 1;
-            double w = 0;
             if (c <= 0xFF) {
-                w = c < 0x20 ? blank : m_latin.advance(c);
+                w = m_advance[c];
             } else {
                 if (QChar::isHighSurrogate(c) && at + 1 < size)
                     units = 2;
                 w = otherAdvance(at, units);
             }
             // Every line takes at least one character, however narrow its box.
-            if (used + w > width && at > start)
+            if (used + w > room && at > start)
                 break;
             used += w;
             at += units;

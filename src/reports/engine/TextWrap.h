@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace report {
@@ -18,12 +19,7 @@ class TextWrap
 {
 public:
     // `latin` measures `font` at `dpi`; widths are in its pixels.
-    TextWrap(const LatinAdvances &latin, const QFont &font, int dpi)
-        : m_latin(latin)
-        , m_font(font)
-        , m_dpi(dpi)
-    {
-    }
+    TextWrap(const LatinAdvances &latin, const QFont &font, int dpi);
 
     // The lines, without the blanks they break at and with control characters as blanks; one
     // empty line for an empty text.
@@ -33,8 +29,12 @@ public:
 private:
     // Calls `line(start, length)` for every line; returns how many there are.
     template <typename Line> int breakLines(QStringView text, double width, Line &&line) const;
+    // From `at`, the Latin-1 characters that fit `width` with `used` taken: the first that does
+    // not fit or is not Latin-1. Widths in 64ths of a pixel.
+    qsizetype fitLatin(
+        const char16_t *chars, qsizetype at, qsizetype size, qint64 width, qint64 &used) const;
 
-    const LatinAdvances &m_latin;
+    std::array<qint64, 256> m_advance; // 64ths of a pixel; control characters as wide as a blank
     const QFont &m_font;
     int m_dpi;
 };
