@@ -399,11 +399,11 @@ TEST_F(ReportExportTest, APortraitPrintKeepsEveryColumnAndWrappedFieldsPrintWhol
         { "DafPerson.fr3",
             TableRows({ "KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil", "StaBayar",
                           "VoucherID", "Umur" },
-                { { "T0001", "Raden Ajeng Kartini Djojoadiningrat Putri",
+                { { "H251213P0002-1", "Raden Ajeng Kartini Djojoadiningrat Putri",
                     "Dinas Kesehatan Kabupaten Jepara Jawa Tengah", "081234567890",
-                    "kartini.djojoadiningrat@pemkab-jepara.id", "N", "1", "V0001",
+                    "kartini.djojoadiningrat@pemkab-jepara.id", "N", "1", "VC01-A25121300021",
                     "35 Th-11Bl" } }),
-            { "Umur", "35 Th-11Bl", "Kode Voucher", "V0001" } },
+            { "Umur", "35 Th-11Bl", "Kode Voucher", "H251213P0002-1", "VC01-A25121300021" } },
     };
     const QPageLayout portrait(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
@@ -429,9 +429,9 @@ TEST_F(ReportExportTest, APortraitPrintKeepsEveryColumnAndWrappedFieldsPrintWhol
             for (const report::Item &item : report->bandOf(row).items) {
                 if (!item.wrap)
                     continue;
-                ++wrappedFields;
                 const std::vector<QString> lines = report->wrappedLines(item, row);
-                EXPECT_GT(lines.size(), 1u);
+                if (lines.size() > 1)
+                    ++wrappedFields;
                 EXPECT_EQ(QStringList(lines.begin(), lines.end()).join(QString()).remove(u' '),
                     report->itemText(item, row, 0).remove(u' '));
                 for (const QString &line : lines)

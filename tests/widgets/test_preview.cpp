@@ -113,6 +113,19 @@ protected:
         child<QPushButton>("btnExport")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->jobRunning(); }, 20000));
     }
+    // Chooses an orientation ("portrait", "landscape") in Page Setup.
+    void setUpPage(const char *orientation)
+    {
+        answerNextModal([orientation](QWidget *modal) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(modal);
+            ASSERT_TRUE(setup);
+            auto *choice = setup->findChild<QRadioButton *>(QString::fromLatin1(orientation));
+            ASSERT_TRUE(choice);
+            choice->click();
+            setup->accept();
+        });
+        child<QPushButton>("btnPageSetup")->click();
+    }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.get(),
@@ -248,15 +261,7 @@ TEST_F(PreviewTest, APortraitSetUpOfALandscapeReportScalesItDownAndSaysSo)
         EXPECT_TRUE(printed.contains(column)) << column.toStdString();
     EXPECT_EQ(preview->report().pageLayout().orientation(), QPageLayout::Landscape);
 
-    answerNextModal([](QWidget *modal) {
-        auto *setup = qobject_cast<QPageSetupDialog *>(modal);
-        ASSERT_TRUE(setup);
-        QRadioButton *portrait = setup->findChild<QRadioButton *>("portrait");
-        ASSERT_TRUE(portrait);
-        portrait->click();
-        setup->accept();
-    });
-    child<QPushButton>("btnPageSetup")->click();
+    setUpPage("portrait");
     const report::PreparedReport &report = preview->report();
     ASSERT_EQ(report.pageLayout().orientation(), QPageLayout::Portrait);
     // 190 mm of paper for 277 mm of bands.
@@ -407,15 +412,7 @@ TEST_F(PreviewTest, PageSetupLaysThePagesOutAgain)
 {
     TfPreview &p = open(400);
     const int portraitPages = p.report().pageCount();
-    answerNextModal([](QWidget *modal) {
-        auto *setup = qobject_cast<QPageSetupDialog *>(modal);
-        ASSERT_TRUE(setup);
-        QRadioButton *landscape = setup->findChild<QRadioButton *>("landscape");
-        ASSERT_TRUE(landscape);
-        landscape->click();
-        setup->accept();
-    });
-    child<QPushButton>("btnPageSetup")->click();
+    setUpPage("landscape");
     EXPECT_EQ(p.report().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_GT(p.report().pageCount(), portraitPages);
     EXPECT_EQ(child<QLabel>("lblPages")->text(), QString::number(p.report().pageCount()));
