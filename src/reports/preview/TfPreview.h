@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class QStatusBar;
 
 // The report preview (fPreview): pages, navigation, zoom, find, page setup, print and export.
 // Prints and exports run on a worker thread behind a progress dialog, so the pages can still be
@@ -43,6 +44,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildToolBar();
@@ -52,6 +54,8 @@ private:
     void showPage(int page);
     void goToTypedPage();
     void applyZoomChoice();
+    // Until the user picks a zoom: 100%, or "Fit width" where 100% would cut the page off.
+    void autoZoom();
     void stepZoom(int steps);
     void choosePrint();
     void choosePageSetup();
@@ -81,4 +85,7 @@ private:
     QLineEdit *edFind = nullptr;
     QPushButton *btnFind = nullptr;
     QPushButton *btnClose = nullptr;
+    QStatusBar *sbPreview = nullptr;
+    QLabel *lblFit = nullptr;
+    bool m_zoomChosen = false;
 };
