@@ -64,7 +64,7 @@ TEST_F(WaitWindowTest, ACancelledConnectionCheckShowsTheOfflineStateAtStartAndOn
         WaitWindowWatch batal(WaitWindowWatch::Action::PressEscape);
         form = std::make_unique<TfMainForm>();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->lblKet->text().isEmpty(); }, 10000));
         EXPECT_GE(batal.shownAfter(), 0);
     }
     EXPECT_EQ(form->lblKet->text(), Offline);
