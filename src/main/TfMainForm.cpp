@@ -97,6 +97,11 @@ void TfMainForm::firstShow()
     Buat_User(QString(), QString(), QString());
     Buka_BTN(true);
     lblVersion->setText(QStringLiteral("Ver. ") + kfVersionInfo());
+    // Logging in is what a user does first, with Enter or Space; off-line, Refresh Koneksi is.
+    if (cmdLogin->isVisible())
+        cmdLogin->setFocus();
+    else if (auto *refresh = findChild<QPushButton *>(QStringLiteral("refreshButton")))
+        refresh->setFocus();
     // Told once, at first show.
     const QString unwritable =
         unwritableFilesMessage(dataFolder(), m_iniUnwritable, stagingFailed);

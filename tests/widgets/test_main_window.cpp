@@ -130,6 +130,7 @@ TEST_F(MainWindowTest, TheKeyboardReachesTheMenuAndFindsTheFocusWhereWorkGoesOn)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->focusWidget(), form->cmdLogin) << "Enter logs in once the server answered";
     logIn();
     EXPECT_EQ(form->focusWidget(), form->Edit1) << "the list's filter box";
 
