@@ -1,5 +1,6 @@
 // The voucher balance views against the fake server: both lists, their counts and the one message.
 #include "WidgetTest.h"
+#include "WorkbookReading.h"
 
 #include "api/Endpoints.h"
 #include "ui/Guard.h"
@@ -8,6 +9,7 @@
 #include "vouchers/TfSaldoPro.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -132,6 +134,37 @@ TEST_F(BalanceViewTest, BothViewsShareOneDesignAndDifferInTheirTexts)
     EXPECT_EQ(promoter.lblNotice->text(), "Max. 1000 Vocuher yang Bisa Di Display");
     EXPECT_EQ(promoter.size(), QSize(769, 592));
     EXPECT_TRUE(promoter.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST_F(BalanceViewTest, TheExcelExportHoldsNumbersAndDatesThatSortAndSum)
+{
+    load(
+        R"({"DataV":[{"Tanggal":"2016-10-10","VoucherID":"007"},{"Tanggal":"2016-12-31","VoucherID":"=1+1"}]})");
+    const QString path = QDir(folder()).filePath("voucher.xlsx");
+    ASSERT_TRUE(window->ASGJml->writeXlsx(path, {}));
+    const SheetContents sheet = readSheet(path);
+    ASSERT_EQ(sheet.error, "");
+    EXPECT_EQ(sheet.values(0, 3), (QStringList { "No. ", "Tanggal", "Voucher ID" }));
+    // Shown a day after the server's date: 2016-10-11 and 2017-01-01.
+    const struct
+    {
+        int row, column;
+        const char *type, *value, *format;
+    } cells[] = {
+        { 1, 0, "n", "1", "#,##0" },
+        { 1, 1, "n", "42654", "yyyy-mm-dd" },
+        { 1, 2, "inlineStr", "007", "" },
+        { 2, 1, "n", "42736", "yyyy-mm-dd" },
+        { 2, 2, "inlineStr", "=1+1", "" },
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.value);
+        const SheetCell *cell = sheet.cell(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->type, c.type);
+        EXPECT_EQ(cell->value, c.value);
+        EXPECT_EQ(cell->format, c.format);
+    }
 }
 
 TEST_F(BalanceViewTest, CopiedRowsCarryTheNumberAndTheDateAsShown)
