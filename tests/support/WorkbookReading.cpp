@@ -122,6 +122,12 @@ const SheetCell *SheetContents::cell(int row, int column) const
     return nullptr;
 }
 
+QString SheetContents::typed(int row, int column) const
+{
+    const SheetCell *found = cell(row, column);
+    return found ? found->type + u' ' + found->value + u' ' + found->format : QStringLiteral("none");
+}
+
 SheetContents readSheet(const QString &xlsxPath)
 {
     SheetContents sheet;

@@ -29,6 +29,9 @@ struct SheetContents
     // `columns` cells.
     QStringList values(int row, int columns) const;
     const SheetCell *cell(int row, int column) const;
+    // A cell as "type value format" ("n 45413 dd-mmm-yyyy", "inlineStr 007 "), "none" for a
+    // missing one: a table of expected cells compares in one line each.
+    QString typed(int row, int column) const;
 };
 
 SheetContents readSheet(const QString &xlsxPath);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 using report::ExportFormat;
 
@@ -292,29 +293,18 @@ TEST(ReportXlsx, DatesAndNumbersKeepTheTemplatesFormatsAndTextsStayText)
     const SheetContents sheet = readSheet(path);
     ASSERT_EQ(sheet.error, "");
     ASSERT_EQ(sheet.rows.size(), 3u);
-    struct Expected
-    {
-        int row, column;
-        const char *type, *value, *format;
+    const std::tuple<int, int, QString> cells[] = {
+        { 1, 0, "inlineStr 007 " },
+        { 1, 1, "inlineStr =HYPERLINK(\"http://x.test\",\"klik\") " },
+        { 1, 2, "n 45413 dd-mmm-yyyy" },
+        { 1, 3, "n 1286.5 #,##0.00" },
+        { 2, 0, "inlineStr +62 811 " },
+        { 2, 1, "inlineStr @SUM(1+1) " },
+        { 2, 2, "none" }, // an empty date
+        { 2, 3, "inlineStr x " },
     };
-    const Expected cells[] = {
-        { 1, 0, "inlineStr", "007", "" },
-        { 1, 1, "inlineStr", "=HYPERLINK(\"http://x.test\",\"klik\")", "" },
-        { 1, 2, "n", "45413", "dd-mmm-yyyy" },
-        { 1, 3, "n", "1286.5", "#,##0.00" },
-        { 2, 0, "inlineStr", "+62 811", "" },
-        { 2, 1, "inlineStr", "@SUM(1+1)", "" },
-        { 2, 3, "inlineStr", "x", "" },
-    };
-    for (const Expected &e : cells) {
-        SCOPED_TRACE(e.value);
-        const SheetCell *cell = sheet.cell(e.row, e.column);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->type, e.type);
-        EXPECT_EQ(cell->value, e.value);
-        EXPECT_EQ(cell->format, e.format);
-    }
-    EXPECT_EQ(sheet.cell(2, 2), nullptr) << "an empty date is an empty cell";
+    for (const auto &[row, column, expected] : cells)
+        EXPECT_EQ(sheet.typed(row, column), expected) << row << "," << column;
 }
 
 TEST_F(ReportExportTest, TextFollowsThePrintedPages)

@@ -146,25 +146,11 @@ TEST_F(BalanceViewTest, TheExcelExportHoldsNumbersAndDatesThatSortAndSum)
     ASSERT_EQ(sheet.error, "");
     EXPECT_EQ(sheet.values(0, 3), (QStringList { "No. ", "Tanggal", "Voucher ID" }));
     // Shown a day after the server's date: 2016-10-11 and 2017-01-01.
-    const struct
-    {
-        int row, column;
-        const char *type, *value, *format;
-    } cells[] = {
-        { 1, 0, "n", "1", "#,##0" },
-        { 1, 1, "n", "42654", "yyyy-mm-dd" },
-        { 1, 2, "inlineStr", "007", "" },
-        { 2, 1, "n", "42736", "yyyy-mm-dd" },
-        { 2, 2, "inlineStr", "=1+1", "" },
-    };
-    for (const auto &c : cells) {
-        SCOPED_TRACE(c.value);
-        const SheetCell *cell = sheet.cell(c.row, c.column);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->type, c.type);
-        EXPECT_EQ(cell->value, c.value);
-        EXPECT_EQ(cell->format, c.format);
-    }
+    EXPECT_EQ(sheet.typed(1, 0), "n 1 #,##0");
+    EXPECT_EQ(sheet.typed(1, 1), "n 42654 yyyy-mm-dd");
+    EXPECT_EQ(sheet.typed(1, 2), "inlineStr 007 ");
+    EXPECT_EQ(sheet.typed(2, 1), "n 42736 yyyy-mm-dd");
+    EXPECT_EQ(sheet.typed(2, 2), "inlineStr =1+1 ");
 }
 
 TEST_F(BalanceViewTest, CopiedRowsCarryTheNumberAndTheDateAsShown)
