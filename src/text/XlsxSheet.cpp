@@ -30,6 +30,27 @@ QByteArray libraryFileName(const QString &path)
 #endif
 }
 
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A spreadsheet reads "_xHHHH_" in a text as an escaped character (libxlsxwriter writes control
+// characters so); a text holding one literally ("_x0041_") keeps it by escaping its "_".
+QByteArray cellText(const QString &text)
+{
+    QString kept = text.left(MaxCellText);
+    for (qsizetype i = kept.indexOf(QLatin1StringView("_x")); i >= 0 && i + 6 < kept.size();
+         i = kept.indexOf(QLatin1StringView("_x"), i + 1)) {
+        if (isHex(kept[i + 2]) && isHex(kept[i + 3]) && isHex(kept[i + 4]) && isHex(kept[i + 5])
+            && kept[i + 6] == u'_') {
+            kept.insert(i + 1, QLatin1StringView("x005F_"));
+            i += 6;
+        }
+    }
+    return kept.toUtf8();
+}
+
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason)
 {
     throw FileError(QStringLiteral("File Excel tidak dapat disimpan:\n%1\n\n%2")
@@ -82,7 +103,7 @@ void XlsxSheet::writeHeader(const std::vector<SheetColumn> &columns)
     worksheet_freeze_panes(m_sheet, 1, 0);
     for (std::size_t c = 0; c < columns.size(); ++c)
         check(worksheet_write_string(m_sheet, 0, lxw_col_t(c),
-            columns[c].header.left(MaxCellText).toUtf8().constData(), format({}, true)));
+            cellText(columns[c].header).constData(), format({}, true)));
 }
 
 void XlsxSheet::discard()
@@ -126,7 +147,7 @@ void XlsxSheet::check(int error)
 void XlsxSheet::addText(int column, const QString &text, bool bold)
 {
     check(worksheet_write_string(m_sheet, lxw_row_t(m_row), lxw_col_t(column),
-        text.left(MaxCellText).toUtf8().constData(), format({}, bold)));
+        cellText(text).constData(), format({}, bold)));
 }
 
 void XlsxSheet::addNumber(int column, double number, const QString &numberFormat, bool bold)

@@ -1,6 +1,7 @@
 #include "WorkbookReading.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -19,10 +20,21 @@ QByteArray zipEntry(const QString &zip, const QString &entry, QString *error)
     return process.readAllStandardOutput();
 }
 
-// The text of an element with its children's texts (<is><t>..</t></is>, rich runs).
+// The text of an element with its children's texts (<is><t>..</t></is>, rich runs), with the
+// "_xHHHH_" escapes a spreadsheet decodes decoded.
 QString elementText(QXmlStreamReader &xml)
 {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    const QString raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString text;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(raw); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += raw.mid(from, m.capturedStart() - from);
+        text += QChar(m.captured(1).toUShort(nullptr, 16));
+        from = m.capturedEnd();
+    }
+    return text + raw.mid(from);
 }
 
 QStringList sharedStrings(const QByteArray &bytes)

@@ -59,6 +59,8 @@ TEST_F(WorkbookTest, CellsAreTypedByColumnAndHostileTextsStayText)
         { " spasi di tepi ", 1, "inlineStr", " spasi di tepi ", "" },
         { "<b>&amp;</b> \"kutip\" Dédé 名前", 1, "inlineStr", "<b>&amp;</b> \"kutip\" Dédé 名前",
             "" },
+        { "_x0041_ is not A", 1, "inlineStr", "_x0041_ is not A", "" },
+        { "bell\x07 tab\t", 1, "inlineStr", "bell\x07 tab\t", "" },
         { "+62 811-234-567", 2, "inlineStr", "+62 811-234-567", "" },
         { "0812", 2, "inlineStr", "0812", "" },
         { "007", 0, "inlineStr", "007", "" },
@@ -101,7 +103,7 @@ TEST_F(WorkbookTest, CellsAreTypedByColumnAndHostileTextsStayText)
         EXPECT_FALSE(cell->bold);
     }
     // Rows in the order given, and the grid's widths: a width of w holds w * 7 pixels.
-    EXPECT_EQ(sheet.cell(9, 0)->value, "007");
+    EXPECT_EQ(sheet.cell(11, 0)->value, "007");
     ASSERT_EQ(sheet.columnWidths.size(), Columns.size());
     for (std::size_t c = 0; c < Columns.size(); ++c)
         EXPECT_NEAR(sheet.columnWidths[c] * 7, Columns[c].widthPixels, 1.5) << c;
