@@ -36,8 +36,9 @@ JsonMembers promoterEditBody(const PromoterEdit &edit, QDate today)
         { "Propinsi", provinceText(edit.propinsiId, edit.propinsiNama) },
         { "Kelamin", genderCode(edit.male, edit.female) },
         { "TglLahir",
-            edit.birthDate == today ? QString::fromLatin1(EmptyDateSentinel)
-                                    : formatWireDate(edit.birthDate) },
+            !edit.birthDate.isValid() || edit.birthDate == today
+                ? QString::fromLatin1(EmptyDateSentinel)
+                : formatWireDate(edit.birthDate) },
     };
 }
 

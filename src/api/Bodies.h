@@ -23,9 +23,9 @@ struct PromoterEdit
 {
     QString kodeId, nama, pemilik, phone, email, lembaga, area, propinsiId, propinsiNama;
     bool male = false, female = false;
-    QDate birthDate;
+    QDate birthDate; // null: none
 };
-// A birth date left at `today` means "no date" and travels as the empty-date sentinel.
+// No birth date, or one left at `today`, travels as the empty-date sentinel.
 JsonMembers promoterEditBody(const PromoterEdit &edit, QDate today);
 
 // One transfer of whole vouchers from the branch to a promoter.

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/QtTranslation.h"
 #include "app/TfDtModul.h"
 #include "app/Version.h"
 #include "main/TfMainForm.h"
@@ -6,6 +7,7 @@
 #include "pickers/TfSelTopTen.h"
 #include "pickers/TfSelect.h"
 #include "reports/TfReport.h"
+#include "ui/FocusFrame.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvan-cabang"));
     QApplication::setApplicationVersion(kfVersionInfo());
+    installQtTranslation();
+    QApplication::setStyle(ui::focusFrameStyle());
     ui::handBackActivation();
 
     // Start-up order: the main window, then the data module and the long-lived windows; the main

@@ -27,6 +27,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QSpinBox>
 
@@ -129,6 +131,8 @@ void TfMainForm::connectActions()
             button->setEnabled(bool(entry.run));
             if (entry.run)
                 ui::connectGuarded(button, &QAbstractButton::clicked, this, entry.run);
+            else
+                button->unsetCursor(); // no pointing hand over a link that does nothing
         } else if (auto *action = findChild<QAction *>(name)) {
             action->setEnabled(bool(entry.run));
             if (entry.run)
@@ -142,6 +146,11 @@ void TfMainForm::connectActions()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
         &QWidget::showMinimized);
+    // F10 opens the menu bar's first menu, as on other desktops; the arrows go on from there.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        if (MMenu->isVisible())
+            MMenu->setActiveAction(MMenu->findChild<QMenu *>("reportMenu")->menuAction());
+    });
 }
 
 void TfMainForm::openVoucherTransfer()
@@ -156,11 +165,14 @@ void TfMainForm::openVoucherTransfer()
             nSaldoF = SaldoF->value();
         },
         [this](TfEntVoucher &w) {
-            // The vouchers moved from the branch to the promoter; nothing is reloaded.
+            // The vouchers moved from the branch to the promoter; nothing is reloaded. The branch
+            // panel shows the branch's balance as the list's footer does.
             SalJml->setValue(SalJml->value() + int(w.paidAmount()));
             SalFre->setValue(SalFre->value() + int(w.freeAmount()));
             SaldoB->setValue(SaldoB->value() - int(w.paidAmount()));
             SaldoF->setValue(SaldoF->value() - int(w.freeAmount()));
+            lblJVou->setText(QString::number(SaldoB->value()));
+            lblJFre->setText(QString::number(SaldoF->value()));
         });
 }
 
@@ -170,6 +182,9 @@ void TfMainForm::chooseProvince()
         QStringLiteral("fSelKota"),
         [](TfSelKota &w) { w.Load_Dt(api::provincesUrl(fDtModul->sURlNode)); },
         [this](TfSelKota &w) {
+            // The city belongs to the province: another province leaves it for the user to pick.
+            if (w.pKode != EdProID->text().trimmed())
+                EdArea->clear();
             EdProID->setText(w.pKode);
             EdProNm->setText(w.pNama);
         });

@@ -37,6 +37,10 @@ QPushButton *linkButton(const char *name, const QString &text)
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     ui::setTextColour(b, Qt::white);
+    // A link that does nothing reads as switched off.
+    QPalette palette = b->palette();
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 100));
+    b->setPalette(palette);
     ui::setFontLook(b, 1.0, false, true);
     return b;
 }
@@ -87,6 +91,9 @@ void TfMainForm::buildWindow()
     auto *layout = new QVBoxLayout(m_client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_menuRoom = named<QWidget>("menuRoom");
+    m_menuRoom->hide();
+    layout->addWidget(m_menuRoom);
     layout->addWidget(buildHeader());
     auto *body = new QHBoxLayout;
     body->setContentsMargins(6, 6, 6, 6);
@@ -212,9 +219,10 @@ QWidget *TfMainForm::buildStatusPanel()
     shpOL1 = named<QFrame>("shpOL1");
     shpOL1->setFixedSize(18, 18);
     shpOL1->setAutoFillBackground(true);
-    lblOL = valueLabel("lblOL", QStringLiteral("lblOL"));
-    lblSta = valueLabel("lblSta", QStringLiteral("lblOL"));
-    lblKet = valueLabel("lblKet", QStringLiteral("lblKet"));
+    // Empty until the connection check has an answer.
+    lblOL = valueLabel("lblOL");
+    lblSta = valueLabel("lblSta");
+    lblKet = valueLabel("lblKet");
     lblKet->setWordWrap(true);
     lblHost = valueLabel("lblHost", QStringLiteral("-"));
     auto *refresh = named<QPushButton>("refreshButton", QStringLiteral("  Refresh Koneksi"));
@@ -361,9 +369,8 @@ QWidget *TfMainForm::buildEditPanel()
     auto *genders = new QButtonGroup(pnInput);
     genders->addButton(chkP);
     genders->addButton(chkW);
-    EdTgl1 = named<QDateEdit>("EdTgl1");
+    EdTgl1 = ui::optionalDateBox("EdTgl1");
     EdTgl1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    EdTgl1->setCalendarPopup(true);
     SalJml = balanceBox("SalJml");
     SalFre = balanceBox("SalFre");
 
@@ -420,17 +427,19 @@ void TfMainForm::buildMenu()
         menu->addAction(a);
         return a;
     };
-    action(MMenu, "changePasswordAction", QStringLiteral("Change Password"));
-    QMenu *report = MMenu->addMenu(QStringLiteral("Report"));
-    QMenu *detail = report->addMenu(QStringLiteral("Cetak Detail"));
-    action(detail, "cetakHasilTesAction", QStringLiteral("Cetak Hasil Tes"));
-    action(detail, "reportTranVoucherAction", QStringLiteral("Report Tran. Voucher"));
-    QMenu *recap = report->addMenu(QStringLiteral("Cetak Rekap"));
-    action(recap, "rekapHasilTesAction", QStringLiteral("Rekap Hasil Tes"));
-    action(recap, "rekapTranVoucherAction", QStringLiteral("Rekap Tran. Voucher"));
+    // Every entry has its Alt key, unique within its menu.
+    action(MMenu, "changePasswordAction", QStringLiteral("&Change Password"));
+    QMenu *report = MMenu->addMenu(QStringLiteral("&Report"));
+    report->setObjectName(QStringLiteral("reportMenu"));
+    QMenu *detail = report->addMenu(QStringLiteral("Cetak &Detail"));
+    action(detail, "cetakHasilTesAction", QStringLiteral("Cetak &Hasil Tes"));
+    action(detail, "reportTranVoucherAction", QStringLiteral("Report &Tran. Voucher"));
+    QMenu *recap = report->addMenu(QStringLiteral("Cetak Re&kap"));
+    action(recap, "rekapHasilTesAction", QStringLiteral("Rekap &Hasil Tes"));
+    action(recap, "rekapTranVoucherAction", QStringLiteral("Rekap &Tran. Voucher"));
     report->addSeparator();
-    action(report, "demoLaporanAction", QStringLiteral("Demo Laporan"));
-    QMenu *utility = MMenu->addMenu(QStringLiteral("Utility"));
-    action(utility, "cekUpdateAction", QStringLiteral("Cek Update"));
+    action(report, "demoLaporanAction", QStringLiteral("Demo &Laporan"));
+    QMenu *utility = MMenu->addMenu(QStringLiteral("&Utility"));
+    action(utility, "cekUpdateAction", QStringLiteral("Cek &Update"));
     MMenu->hide();
 }

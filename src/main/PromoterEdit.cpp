@@ -7,6 +7,7 @@
 #include "app/TfDtModul.h"
 #include "net/Http.h"
 #include "net/WireDates.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/StringGrid.h"
 
@@ -27,14 +28,22 @@ const QString Title = QString::fromLatin1(ui::AppTitle);
 void TfMainForm::editPromoter()
 {
     Buka_BTN(false);
-    MMenu->hide();
+    showMenuBar(false);
     EdPemilik->setFocus();
 }
 
 void TfMainForm::leaveEditMode()
 {
     Buka_BTN(true);
-    MMenu->show();
+    showMenuBar(true);
+}
+
+void TfMainForm::showMenuBar(bool shown)
+{
+    // The blank keeps the panels where the user's eyes and pointer are.
+    m_menuRoom->setFixedHeight(MMenu->height());
+    m_menuRoom->setVisible(!shown);
+    MMenu->setVisible(shown);
 }
 
 void TfMainForm::savePromoter()
@@ -57,7 +66,7 @@ QString TfMainForm::KirimData(const QString &aURL)
     Lembaga = api::textOrPlaceholder(Lembaga);
     const api::PromoterEdit edit { EdKode->text(), EdNama->text(), EdPemilik->text(),
         EdPhone->text(), EdEmail->text(), Lembaga, EdArea->text(), EdProID->text(), EdProNm->text(),
-        chkP->isChecked(), chkW->isChecked(), EdTgl1->date() };
+        chkP->isChecked(), chkW->isChecked(), ui::optionalDate(EdTgl1) };
     return ::KirimData(aURL, api::promoterEditBody(edit, QDate::currentDate()), "pesan");
 }
 
@@ -76,8 +85,9 @@ void TfMainForm::Sel_Update()
         { Phone, EdPhone->text() },
         { Email, EdEmail->text() },
         { Kelamin, api::genderCode(chkP->isChecked(), chkW->isChecked()) },
-        { TglLahir, formatWireDate(EdTgl1->date()) },
+        { TglLahir, formatWireDate(ui::optionalDate(EdTgl1)) },
     };
+    // No birth date writes the empty text, as the list had it.
     for (const auto &[column, text] : cells)
         grid.setRowValue(row, column, text);
 }

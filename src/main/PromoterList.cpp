@@ -8,6 +8,7 @@
 #include "net/Errors.h"
 #include "net/Http.h"
 #include "net/WireDates.h"
+#include "ui/Controls.h"
 #include "ui/Guard.h"
 #include "ui/StringGrid.h"
 
@@ -93,7 +94,7 @@ void TfMainForm::Get_ItemID(int row)
     chkP->group()->setExclusive(true);
 
     const QString born = cell(TglLahir);
-    EdTgl1->setDate(isNoDate(born) ? QDate::currentDate() : wireToDateTime(born).date());
+    ui::setOptionalDate(EdTgl1, isNoDate(born) ? QDate() : wireToDateTime(born).date());
 
     // The request is not protected; a reply that cannot be read leaves the balances as they were.
     const QByteArray reply = getUrlBytes(api::promoterBalanceUrl(fDtModul->sURlNode, cell(KodeID)));

@@ -118,12 +118,15 @@ void TfMainForm::Cek_IP()
     }
     cmdLogin->setVisible(online);
     cmdLogin2->hide();
-    paint(lblOL, QStringLiteral("On-Line"), Green);
     ui::setBackground(shpOL1, online ? Green : Red);
-    if (online)
+    // The word beside the light says what the light says: a server not reached is not on-line.
+    if (online) {
+        paint(lblOL, QStringLiteral("On-Line"), Green);
         paint(lblKet, QStringLiteral("Anda Terkoneksi Ke SERVER"), Green);
-    else
+    } else {
+        paint(lblOL, QStringLiteral("Off-Line"), Red);
         paint(lblKet, QStringLiteral("Jaringan SERVER Bermasalah, Coba Hub. Pusat"), Red);
+    }
 }
 
 void TfMainForm::Buat_User(const QString &user, const QString &name, const QString &code)
@@ -150,7 +153,9 @@ void TfMainForm::Buat_FORM(QWidget *window, const QString &name)
     if (window->isMinimized())
         window->showNormal();
     const QPoint at = ui::placeOver(QRect(nLeft, nTop, nLb, nTg), window->size());
-    window->move(m_client->mapToGlobal(at));
+    // A window wider than the content panel (the balance views at 1024x768) stays on the screen.
+    window->move(
+        ui::keptInside(m_client->mapToGlobal(at), window->size(), screen()->availableGeometry()));
 }
 
 bool TfMainForm::SecLogin()
@@ -176,6 +181,7 @@ void TfMainForm::logInOrOut()
     pnMenu->hide();
     if (cmdLogin->text() == LogoutCaption) {
         showLoggedOut();
+        cmdLogin->setFocus();
         return;
     }
     bool loggedIn = false;
@@ -188,6 +194,7 @@ void TfMainForm::logInOrOut()
     }
     if (loggedIn) {
         showLoggedIn();
+        Edit1->setFocus(); // the user looks for a promoter first
     } else {
         cmdLogin2->hide();
         MMenu->hide();

@@ -99,6 +99,8 @@ private:
     void editPromoter();
     void savePromoter();
     void leaveEditMode();
+    // Shows or hides the menu bar for edit mode; nothing below it moves.
+    void showMenuBar(bool shown);
     // The trimmed province id to list cities of; empty, after saying so, when there is none.
     QString provinceForCities();
 
@@ -117,6 +119,8 @@ private:
     Updater *m_updater = nullptr;
     // Everything below the menu bar; it scrolls on screens smaller than the layout's minimum.
     QWidget *m_client = nullptr;
+    // A blank at the top of the client area that takes the hidden menu bar's room in edit mode.
+    QWidget *m_menuRoom = nullptr;
 
 public:
     // Named controls, as the screens and tests know them.

@@ -23,6 +23,7 @@ using ui::named;
 PickerDialog::PickerDialog(const Setup &setup, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_read(setup.read)
+    , m_searched(setup.searched)
 {
     setObjectName(QString::fromLatin1(setup.name));
     setFixedSize(setup.size);
@@ -48,7 +49,7 @@ PickerDialog::PickerDialog(const Setup &setup, QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *> { txtKode, txtNama, Edit1, asgData })
         w->installEventFilter(this);
     ui::connectGuarded(Edit1, &QLineEdit::textChanged, this,
-        [this](const QString &text) { asgData->grid().narrowDown(0, text); });
+        [this](const QString &text) { asgData->grid().narrowDown(m_searched, text); });
     ui::connectGuarded(asgData, &StringGrid::doubleClicked, this,
         [this](const QModelIndex &index) { choose(index.row() + 1); });
     ui::installHeaderDrag(this);
@@ -116,9 +117,25 @@ void PickerDialog::Load_Dt(const QString &aFile)
     asgData->grid().setRows(std::move(list.rows));
     // The list shows what the filter box says, also when the box kept its text from before.
     if (!Edit1->text().isEmpty())
-        asgData->grid().narrowDown(0, Edit1->text());
+        asgData->grid().narrowDown(m_searched, Edit1->text());
     if (list.error)
         writeDiagnostic(*list.error);
+}
+
+int PickerDialog::highlightedRow() const
+{
+    const QModelIndex current = asgData->currentIndex();
+    if (!current.isValid() || !asgData->selectionModel()->isRowSelected(current.row()))
+        return 0;
+    return current.row() + 1;
+}
+
+void PickerDialog::enterPressed(bool inList)
+{
+    if (inList)
+        ui::focusNext(this);
+    else
+        btnOK->click();
 }
 
 void PickerDialog::choose(int row)
@@ -144,10 +161,7 @@ bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
     switch (static_cast<QKeyEvent *>(event)->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (inList)
-            ui::focusNext(this);
-        else
-            btnOK->click();
+        enterPressed(inList);
         return true;
     case Qt::Key_Escape:
         btnCancel->click();

@@ -18,8 +18,9 @@ class StringGrid;
 // one use to the next.
 //
 // Keys: the filter box has the focus first and Down leaves it for the list. Enter in a text box
-// closes with OK and the previous choice; Enter in the list moves the focus on; Space in the list
-// and a double-click choose the row; Escape cancels.
+// closes with OK and the previous choice; Enter in the list moves the focus on (a picker may
+// choose otherwise, see enterPressed()); Space in the list and a double-click choose the row;
+// Escape cancels.
 class PickerDialog : public QDialog
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     void Load_Dt(const QString &aFile);
 
     QLineEdit *txtKode = nullptr, *txtNama = nullptr;
-    QLineEdit *Edit1 = nullptr; // narrows the list down by the first column
+    QLineEdit *Edit1 = nullptr; // narrows the list down by the columns it searches
     QLabel *lblJml = nullptr;
     StringGrid *asgData = nullptr;
     QPushButton *btnOK = nullptr, *btnCancel = nullptr;
@@ -51,16 +52,23 @@ protected:
         QString filterCaption;
         QString countCaption;
         api::ListResult (*read)(QByteArray reply);
+        std::vector<int> searched; // the columns the filter box narrows by
     };
     PickerDialog(const Setup &setup, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter in a text box (`inList` false) or in the list.
+    virtual void enterPressed(bool inList);
+    // Copies the row's cells into the choice and closes with OK; 1 is the first row.
+    void choose(int row);
+    // The row shown chosen in the list, 1 the first; 0 when none is.
+    int highlightedRow() const;
 
 private:
     QWidget *buildHeader(const QString &title);
     QWidget *buildList(const Setup &setup);
-    void choose(int row);
 
     api::ListResult (*m_read)(QByteArray reply);
+    std::vector<int> m_searched;
 };

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 TfSelKota::TfSelKota(QWidget *parent)
-    : PickerDialog(
-        { "fSelKota", QStringLiteral("Form Pilih Propinsi/Kota"), QSize(426, 566),
-            { QStringLiteral("Kode ID"), QStringLiteral("Nama") }, { 107, 274 },
-            QStringLiteral("Searh :"), QStringLiteral("Jml. Record :"), &api::readRegions },
+    : PickerDialog({ "fSelKota", QStringLiteral("Form Pilih Propinsi/Kota"), QSize(426, 566),
+                       { QStringLiteral("Kode ID"), QStringLiteral("Nama") }, { 107, 274 },
+                       QStringLiteral("Searh :"), QStringLiteral("Jml. Record :"),
+                       &api::readRegions, { 0, 1 } },
         parent)
 {
     QPalette palette = asgData->palette();
@@ -19,5 +19,15 @@ TfSelKota::TfSelKota(QWidget *parent)
 void TfSelKota::showEvent(QShowEvent *event)
 {
     PickerDialog::showEvent(event);
+    // A choice left from the province list must never reach the city's caller, or the reverse.
+    pKode.clear();
+    pNama.clear();
+    pArea.clear();
     Edit1->clear();
+}
+
+void TfSelKota::enterPressed(bool)
+{
+    if (const int row = highlightedRow())
+        choose(row);
 }

@@ -9,7 +9,7 @@ TfSelect::TfSelect(QWidget *parent)
         { "fSelect", QStringLiteral("Form Pilih Nama Promotor"), QSize(419, 566),
             { QStringLiteral("Kode ID"), QStringLiteral("Nama"), QStringLiteral("Area") },
             { 107, 155, 100 }, QStringLiteral("Filter KodeDI:"), QStringLiteral("Jml. Record:"),
-            &api::readPromoterPicks },
+            &api::readPromoterPicks, { 0 } },
         parent)
 {
     // The code stands out; every other cell, the header's included, reads from the left.

@@ -8,6 +8,7 @@
 #include "session/SessionForm.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/PasswordField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ TfUpdLogin::TfUpdLogin(QWidget *parent)
     EdUser->setReadOnly(true);
     EdPass = session::promptEdit(QStringLiteral("EdPass"), QStringLiteral("Your's  Password"),
         QStringLiteral("Your's  Password"));
+    // It opens holding the current password: masked, as at the log-in.
+    ui::makePasswordField(EdPass);
     EdNama = session::promptEdit(QStringLiteral("EdNama"), QStringLiteral("Your's  Full Name"),
         QStringLiteral("Your's Full Name"));
     EdNama->setReadOnly(true);

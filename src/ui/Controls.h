@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QSpinBox>
 #include <QString>
+
+class QDateEdit;
 
 #include <utility>
 
@@ -18,5 +21,12 @@ template <typename W, typename... Args> W *named(const char *name, Args &&...arg
 
 // A read-only whole number with thousands grouping: the voucher balances.
 QSpinBox *balanceBox(const char *name);
+
+// A date box that may hold no date: then it shows nothing and its calendar opens at today's month.
+QDateEdit *optionalDateBox(const char *name);
+// Sets the date; a null date leaves the box without one.
+void setOptionalDate(QDateEdit *box, QDate date);
+// The date shown; a null date when the box holds none.
+QDate optionalDate(const QDateEdit *box);
 
 } // namespace ui

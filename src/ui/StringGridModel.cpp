@@ -87,7 +87,7 @@ void StringGridModel::setRows(RowSet rows)
     m_order.resize(std::size_t(m_rows.rowCount()));
     std::iota(m_order.begin(), m_order.end(), 0);
     forgetFolded();
-    m_filterColumn = -1;
+    m_filterColumns.clear();
     m_filterText.clear();
     m_filtered = false;
     m_visible.clear();
@@ -275,19 +275,21 @@ void StringGridModel::forgetFolded(int column)
 
 void StringGridModel::rebuildVisible()
 {
-    m_filtered = m_filterColumn >= 0 && !m_filterText.isEmpty();
+    m_filtered = !m_filterColumns.empty() && !m_filterText.isEmpty();
     m_visible.clear();
     if (!m_filtered)
         return;
     const QByteArray needle = foldedUtf8(m_filterText);
-    // One search over the whole folded column finds every matching row.
-    const FoldedColumn &f = folded(m_filterColumn);
     std::vector<char> matches(m_order.size(), 0);
-    for (qsizetype at = f.text.indexOf(needle); at >= 0;) {
-        const auto next = std::upper_bound(f.starts.begin(), f.starts.end(), std::uint32_t(at));
-        const std::size_t row = std::size_t(next - f.starts.begin()) - 1;
-        matches[row] = 1;
-        at = f.text.indexOf(needle, qsizetype(*next));
+    // One search over each whole folded column finds every matching row.
+    for (int column : m_filterColumns) {
+        const FoldedColumn &f = folded(column);
+        for (qsizetype at = f.text.indexOf(needle); at >= 0;) {
+            const auto next = std::upper_bound(f.starts.begin(), f.starts.end(), std::uint32_t(at));
+            const std::size_t row = std::size_t(next - f.starts.begin()) - 1;
+            matches[row] = 1;
+            at = f.text.indexOf(needle, qsizetype(*next));
+        }
     }
     for (int row : m_order) {
         if (matches[std::size_t(row)])
@@ -295,10 +297,10 @@ void StringGridModel::rebuildVisible()
     }
 }
 
-void StringGridModel::narrowDown(int column, const QString &text)
+void StringGridModel::narrowDown(std::vector<int> columns, const QString &text)
 {
     beginResetModel();
-    m_filterColumn = column;
+    m_filterColumns = std::move(columns);
     m_filterText = text;
     rebuildVisible();
     endResetModel();

@@ -63,7 +63,9 @@ public:
     void setColumnLook(int column, Qt::Alignment alignment, const QColor &colour, bool bold);
 
     // Shows only the rows whose `column` contains `text`, ignoring case; empty text shows all.
-    void narrowDown(int column, const QString &text);
+    void narrowDown(int column, const QString &text) { narrowDown(std::vector { column }, text); }
+    // The same over several columns: a row shows when any of them contains `text`.
+    void narrowDown(std::vector<int> columns, const QString &text);
     // Sorts all rows by `column` (stable); the narrow-down stays in force.
     void sortBy(int column, Qt::SortOrder order);
     // The column of the last sort, or -1 while the rows stand in the order they came in (new
@@ -99,7 +101,7 @@ private:
     std::vector<int> m_order; // every row, in sort order
     std::vector<int> m_visible; // m_order narrowed down, while a narrow-down is in force
     bool m_filtered = false;
-    int m_filterColumn = -1;
+    std::vector<int> m_filterColumns;
     QString m_filterText;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

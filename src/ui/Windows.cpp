@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -25,6 +26,15 @@ QPoint placeOver(const QRect &content, QSize size)
     const int left = nLb < size.width() ? roundHalfEven((nLb + nLeft - size.width()) / 2.0)
                                         : roundHalfEven((nLb - size.width()) / 2.0) + nLeft;
     return { left, top };
+}
+
+QPoint keptInside(QPoint at, QSize size, const QRect &area)
+{
+    const auto kept = [](int at, int length, int start, int room) {
+        return std::max(start, std::min(at, start + room - length));
+    };
+    return { kept(at.x(), size.width(), area.left(), area.width()),
+        kept(at.y(), size.height(), area.top(), area.height()) };
 }
 
 QWidget *findWindow(const QString &name)

@@ -16,6 +16,9 @@ int roundHalfEven(double value);
 // Where a window of `size` goes over the content area (left nLeft, top nTop, width nLb, height
 // nTg): centred, or at the top when taller; a wider one at round((nLb + nLeft - width) / 2).
 QPoint placeOver(const QRect &content, QSize size);
+// `at` moved as little as keeps a window of `size` inside `area`; one larger than the area starts
+// at its top or left edge.
+QPoint keptInside(QPoint at, QSize size, const QRect &area);
 
 QWidget *findWindow(const QString &name);
 

@@ -185,7 +185,10 @@ QWizardPage *TfUpdateWizard::buildResultPage()
 void TfUpdateWizard::showOffer(const UpdateEvent &event)
 {
     m_checkBusy->hide();
-    m_checkStatus->setText(event.message);
+    // A version installed in this session is not running yet: "up to date" would name the old one.
+    const QString pending = Updater::pendingVersionText();
+    m_checkStatus->setText(
+        event.status == UpdateStatus::UpToDate && !pending.isEmpty() ? pending : event.message);
     if (const auto &offer = m_updater->offer()) {
         m_offeredVersion->setText(offer->version.toString());
         m_offeredDate->setText(offer->date.toString(QStringLiteral("dd/MM/yyyy hh:mm")));

@@ -268,7 +268,14 @@ UpdateEvent Updater::install()
     m_staging.reset();
     m_verified = false;
     installedThisSession() = { programFolder(), m_offer->version };
-    return report({ UpdateStatus::Updated,
-        QStringLiteral("Versi %1 terpasang.\nBerlaku setelah program dibuka lagi.")
-            .arg(versionText(m_offer->version)) });
+    return report({ UpdateStatus::Updated, pendingVersionText() });
+}
+
+QString Updater::pendingVersionText()
+{
+    const QVersionNumber version = versionInPlace();
+    if (version <= programVersion())
+        return {};
+    return QStringLiteral("Versi %1 terpasang.\nBerlaku setelah program dibuka lagi.")
+        .arg(versionText(version));
 }

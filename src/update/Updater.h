@@ -48,6 +48,9 @@ public:
 
     // Puts the downloaded files in place (Updated), or leaves the old program as it was (Failed).
     UpdateEvent install();
+    // Says which version this session installed into the program folder and that it takes effect
+    // when the program is opened again; empty when none is waiting.
+    static QString pendingVersionText();
 
 signals:
     void checked(const UpdateEvent &event);

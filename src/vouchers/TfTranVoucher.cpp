@@ -19,7 +19,7 @@ using namespace api::transaction;
 
 TfTranVoucher::TfTranVoucher(QWidget *parent)
     : ViewWindow(QStringLiteral("fTranVoucher"), QSize(555, 566),
-        QStringLiteral("Top Ten Cabang & Promotor"), QStringLiteral("&Close"), parent)
+        QStringLiteral("Transaksi Voucher Promotor"), QStringLiteral("&Close"), parent)
 {
     // Red-to-blue lettering across the heading.
     ui::setFontLook(heading(), 1.3);

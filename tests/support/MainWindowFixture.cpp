@@ -16,7 +16,7 @@ void MainWindowFixture::SetUp()
         R"({"data":{"Userid":"demo","Passid":"demo","Nama":"Demo Cabang","Promid":"C01","Bagian":"Admin","Status":"A"}})");
     form = std::make_unique<TfMainForm>();
     form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->lblKet->text().isEmpty(); }));
 }
 
 void MainWindowFixture::TearDown()

@@ -84,6 +84,7 @@ TEST(PromoterEditBody, GenderAndBirthDate)
         { true, false, QDate(2001, 1, 2), "L", "2001-01-02" },
         { false, true, QDate(1899, 12, 30), "P", "1899-12-30" },
         { false, false, Today, "", "1899/12/30" }, // left at today: no date
+        { false, false, QDate(), "", "1899/12/30" },
         { true, true, Today.addDays(-1), "L", "2024-05-16" },
     };
     for (const Case &c : cases) {

@@ -1,10 +1,13 @@
 #include "app/IniFile.h"
 #include "app/ProgramFolder.h"
+#include "app/QtTranslation.h"
 #include "app/TfDtModul.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,26 @@ TEST(DefaultServer, EnvironmentOverridesTheBuildSetting)
     qputenv("KORVAN_DEFAULT_SERVER", "10.9.9.9");
     EXPECT_EQ(defaultServerAddress(), "10.9.9.9");
     qunsetenv("KORVAN_DEFAULT_SERVER");
+}
+
+TEST(QtTranslation, QtsDialogsFindTheirLanguageBesideTheProgramFirstThenInQt)
+{
+    QTemporaryDir beside;
+    const QStringList folders { beside.filePath("translations"), qtTranslationFolders().last() };
+    QTranslator german;
+    ASSERT_TRUE(loadQtTranslation(german, QLocale(QLocale::German, QLocale::Germany), folders))
+        << "qt6-translations-l10n holds German";
+    const QString print = german.translate("QPrintDialog", "Print");
+    EXPECT_FALSE(print.isEmpty());
+    EXPECT_NE(print, "Print");
+
+    // A Windows installation ships them beside the program.
+    ASSERT_TRUE(QDir(beside.path()).mkpath("translations"));
+    ASSERT_TRUE(QFile::copy(german.filePath(), beside.filePath("translations/qtbase_de.qm")));
+    QTranslator shipped;
+    ASSERT_TRUE(loadQtTranslation(shipped, QLocale(QLocale::German, QLocale::Austria), folders));
+    EXPECT_TRUE(shipped.filePath().startsWith(beside.path())) << shipped.filePath().toStdString();
+
+    QTranslator none;
+    EXPECT_FALSE(loadQtTranslation(none, QLocale(QLocale::Esperanto), folders)) << "English then";
 }

@@ -7,11 +7,13 @@
 #include "api/Replies.h"
 #include "net/Http.h"
 #include "ui/StringGrid.h"
+#include "ui/ViewWindow.h"
 #include "vouchers/TfEntVoucher.h"
 
 #include "Routes.h"
 #include "SampleData.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +129,43 @@ TEST_F(DevServerFlowTest, ATransferThroughTheWindowMovesBothBalances)
     EXPECT_EQ(shownBalances(), moved);
     EXPECT_EQ(serverBalances(promoter), drained);
     EXPECT_EQ(transfersOfTheMonth(promoter).rows.rowCount(), transfersBefore + 1);
+}
+
+// Every screen shows a transfer's date one day after the server's; the development server sent
+// the day of the transfer, so a transfer made today showed tomorrow.
+TEST_F(DevServerFlowTest, ATransferMadeTodayShowsTodayInTheViews)
+{
+    logIn();
+    transfer("2", "0", "Sekolah");
+    ASSERT_EQ(messageTexts(), QStringList { "Data Sudah Di-Update" });
+    const auto datesShownIn = [this](const char *opener, const char *list, int column) {
+        QStringList dates;
+        answerNextModal(
+            [&](QWidget *window) {
+                const auto *grid = window->findChild<StringGrid *>(list);
+                for (int row = 1; row <= grid->dataRowCount(); ++row)
+                    dates << grid->cell(column, row);
+                qobject_cast<QDialog *>(window)->reject();
+            },
+            [](QWidget *view) { return qobject_cast<ViewWindow *>(view)->hasLoaded(); });
+        button(opener)->click();
+        return dates;
+    };
+    const QDate today = QDate::currentDate();
+    const struct
+    {
+        const char *opener, *list;
+        int column;
+    } views[] = {
+        { "AdvGlassButton9", "AsgDetail", 0 }, // the month's transfers
+        { "AdvGlassButton3", "ASGJml", 1 }, // the promoter's paid vouchers
+    };
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.opener);
+        const QStringList dates = datesShownIn(view.opener, view.list, view.column);
+        EXPECT_TRUE(dates.contains(today.toString(Qt::ISODate))) << dates.join(' ').toStdString();
+        EXPECT_FALSE(dates.contains(today.addDays(1).toString(Qt::ISODate)));
+    }
 }
 
 TEST_F(DevServerFlowTest, AnEditHitsTheRightRowAfterASortAndSticks)

@@ -7,6 +7,7 @@
 #include "net/ConnectionKind.h"
 #include "pickers/TfSelTopTen.h"
 #include "reports/staging/Sqlite.h"
+#include "ui/Controls.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
 #include "ui/Windows.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -89,12 +91,17 @@ TEST_F(MainWindowTest, ServerTroubleTurnsTheLightRedUntilARefreshSucceeds)
         refresh->click();
         EXPECT_EQ(form->lblKet->text(), "Jaringan SERVER Bermasalah, Coba Hub. Pusat");
         EXPECT_EQ(form->shpOL1->palette().color(QPalette::Window), QColor(200, 0, 0));
+        // It once said "On-Line" in green beside the red light.
+        EXPECT_EQ(form->lblOL->text(), "Off-Line");
+        EXPECT_EQ(form->lblOL->palette().color(QPalette::WindowText), QColor(200, 0, 0));
         EXPECT_FALSE(form->cmdLogin->isVisible());
         EXPECT_FALSE(form->cmdLogin2->isVisible());
     }
     server().reply("/api/server/cekServer", R"({"Pesan":"OK"})");
     refresh->click();
     EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
+    EXPECT_EQ(form->lblOL->text(), "On-Line");
+    EXPECT_EQ(form->lblOL->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_TRUE(form->cmdLogin->isVisible());
     EXPECT_TRUE(messages.empty());
 }
@@ -105,6 +112,55 @@ TEST_F(MainWindowTest, WithoutAKnownConnectionTheStatusPanelStaysAsItWas)
     server().reply("/api/server/cekServer", R"({"Pesan":"NO"})");
     form->Cek_IP();
     EXPECT_EQ(form->lblKet->text(), "Anda Terkoneksi Ke SERVER");
+}
+
+// "Set User ID" does nothing; it looked as live as the links beside it.
+TEST_F(MainWindowTest, ALinkThatDoesNothingLooksSwitchedOff)
+{
+    const auto *idle = form->findChild<QPushButton *>("setUserIdButton");
+    const auto *live = form->findChild<QPushButton *>("setIpButton");
+    EXPECT_FALSE(idle->isEnabled());
+    EXPECT_NE(idle->palette().color(QPalette::Disabled, QPalette::ButtonText),
+        live->palette().color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_EQ(idle->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(live->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The menu bar could not be reached without a mouse, and the focus sat on "Refresh Koneksi".
+TEST_F(MainWindowTest, TheKeyboardReachesTheMenuAndFindsTheFocusWhereWorkGoesOn)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    logIn();
+    EXPECT_EQ(form->focusWidget(), form->Edit1) << "the list's filter box";
+
+    std::vector<const QWidget *> menus { form->MMenu };
+    for (const QMenu *menu : form->MMenu->findChildren<QMenu *>())
+        menus.push_back(menu);
+    for (const QWidget *menu : menus) {
+        QString keys;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            ASSERT_FALSE(key.isEmpty()) << "every entry has its Alt key";
+            EXPECT_FALSE(keys.contains(key.toString())) << "unique within its menu";
+            keys += key.toString();
+        }
+    }
+
+    auto *report = form->MMenu->findChild<QMenu *>("reportMenu");
+    ASSERT_FALSE(report->isVisible());
+    form->activateWindow(); // the log-in dialog had it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report->isVisible(); })) << "F10 opens the menu";
+    QTest::keyClick(report, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !report->isVisible(); }));
+
+    form->cmdLogin2->click();
+    EXPECT_EQ(form->focusWidget(), form->cmdLogin) << "log out, then in again from the keyboard";
 }
 
 TEST_F(MainWindowTest, LoggingInShowsTheBranchAndTheFirstPromoter)
@@ -159,7 +215,7 @@ TEST_F(MainWindowTest, ClickingARowFillsTheEditPanelAndKeyboardMovesOnlyTheRow)
     EXPECT_FALSE(form->chkAktif->isChecked());
     EXPECT_TRUE(form->chkW->isChecked());
     EXPECT_FALSE(form->chkP->isChecked());
-    EXPECT_EQ(form->EdTgl1->date(), QDate::currentDate());
+    EXPECT_EQ(ui::optionalDate(form->EdTgl1), QDate()) << "no birth date";
     EXPECT_EQ(form->SalJml->value(), 1);
 
     QTest::keyClick(form->asgData, Qt::Key_Down);
@@ -298,7 +354,9 @@ TEST_F(MainWindowTest, NullAndOddBirthDatesNeitherCutTheListShortNorStopTheLoadi
         form->EdTgl1->setDate(QDate(2000, 1, 1));
         form->Get_ItemID(row);
         EXPECT_EQ(form->asgData->cell(13, row), "");
-        EXPECT_EQ(form->EdTgl1->date(), QDate::currentDate()) << "no date shows today";
+        // It used to show today's date, which reads as a birth date.
+        EXPECT_EQ(ui::optionalDate(form->EdTgl1), QDate());
+        EXPECT_EQ(form->EdTgl1->text().trimmed(), "") << "no date shows nothing";
     }
     EXPECT_TRUE(messages.empty()) << messageTexts().join("; ").toStdString();
 }
@@ -462,7 +520,7 @@ TEST_F(UnwritableFolderTest, TheProgramSaysOnceWhatItCannotWriteAndStillWorks)
     TfDtModul dt;
     TfMainForm form;
     form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.lblKet->text() != "lblKet"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.lblKet->text().isEmpty(); }));
     ASSERT_EQ(messages.size(), 1u) << messageTexts().join("; ").toStdString();
     EXPECT_TRUE(messages[0].text.contains("BD1.ini"));
     EXPECT_TRUE(messages[0].text.contains("DtTmp.mdb"));
@@ -471,6 +529,32 @@ TEST_F(UnwritableFolderTest, TheProgramSaysOnceWhatItCannotWriteAndStillWorks)
     form.findChild<QPushButton *>("refreshButton")->click();
     EXPECT_EQ(messages.size(), 1u) << "said once";
     EXPECT_TRUE(form.cmdLogin->isVisible());
+}
+
+namespace {
+
+class StartStatusTest : public WidgetTest
+{
+};
+
+} // namespace
+
+// Before its first check the status showed the labels' names; offline it said "On-Line".
+TEST_F(StartStatusTest, AServerNotReachedSaysSoAndNothingShowsBeforeTheAnswer)
+{
+    server().reply("/api/server/cekServer", "down", 503);
+    TfDtModul dt;
+    TfMainForm form;
+    for (const QLabel *label : { form.lblOL, form.lblSta, form.lblKet }) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->text(), "") << "not the control's name";
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.lblKet->text().isEmpty(); }));
+    EXPECT_EQ(form.lblOL->text(), "Off-Line");
+    EXPECT_EQ(form.lblOL->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_EQ(form.lblKet->text(), "Jaringan SERVER Bermasalah, Coba Hub. Pusat");
+    EXPECT_FALSE(form.cmdLogin->isVisible());
 }
 
 TEST_F(MainWindowTest, TheFramelessWindowMinimisesAndClosesFromTheKeyboard)
@@ -503,7 +587,9 @@ TEST_F(MainWindowTest, WindowsAreFoundByNameAndPlacedOverTheContentPanel)
 
     first->resize(300, form->nTg + 50);
     form->Buat_FORM(first, "fSaldo");
-    EXPECT_EQ(first->pos().y(), contentTop.y()) << "a taller window starts at the top of the panel";
+    const int screenBottom = form->screen()->availableGeometry().bottom() + 1;
+    EXPECT_EQ(first->pos().y(), std::min(contentTop.y(), screenBottom - first->height()))
+        << "a taller window starts at the top of the panel, as far as the screen lets it";
     delete first;
 }
 

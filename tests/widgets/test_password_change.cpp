@@ -37,12 +37,14 @@ protected:
 
 } // namespace
 
-TEST_F(PasswordChangeTest, OpeningShowsTheSessionWithThePasswordInClear)
+// The current password showed in clear, selected, to anyone looking at the screen.
+TEST_F(PasswordChangeTest, OpeningShowsTheSessionWithThePasswordMasked)
 {
     EXPECT_EQ(dialog->EdUser->text(), "demo");
     EXPECT_EQ(dialog->EdNama->text(), "Demo Operator");
-    EXPECT_EQ(dialog->EdPass->text(), "lama");
-    EXPECT_EQ(dialog->EdPass->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialog->EdPass->text(), "lama") << "the field still holds it";
+    EXPECT_EQ(dialog->EdPass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->EdPass->displayText(), "****") << "masked as at the log-in";
     EXPECT_TRUE(dialog->EdUser->isReadOnly());
     EXPECT_TRUE(dialog->EdNama->isReadOnly());
     EXPECT_FALSE(dialog->EdPass->isReadOnly());

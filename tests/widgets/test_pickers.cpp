@@ -286,3 +286,73 @@ TEST_F(PickerTest, TheKeyboardAloneFiltersAndChooses)
     EXPECT_EQ(select.result(), QDialog::Accepted);
     EXPECT_EQ(select.pKode, "X12");
 }
+
+TEST_F(PickerTest, TheRegionSearchFindsANameAsWellAsACode)
+{
+    server().reply("/api/kota/propinsi", R"({"data":[{"Id":"33","Nama":"Jawa Tengah"},
+        {"Id":"35","Nama":"Jawa Timur"},{"Id":"32","Nama":"Jawa Barat"},{"Id":"11","Nama":"Aceh"}]})");
+    selKota.Load_Dt(url("kota/propinsi"));
+    const std::pair<QString, QStringList> cases[] = {
+        { "jawa t", { "33", "35" } },
+        { "JAWA B", { "32" } },
+        { "3", { "33", "35", "32" } },
+        { "ceh", { "11" } },
+        { "papua", {} },
+        { "", { "33", "35", "32", "11" } },
+    };
+    for (const auto &[text, codes] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        selKota.Edit1->setText(text);
+        EXPECT_EQ(column(selKota, 0), codes);
+    }
+}
+
+// Enter used to close the picker with the choice of an earlier showing, which the caller then
+// wrote over the promoter's province or area.
+TEST_F(PickerTest, EnterInTheRegionPickerChoosesOnlyAHighlightedRow)
+{
+    selKota.Load_Dt(url("kota/propinsi"));
+    showActive(selKota);
+    doubleClickRow(selKota, 2);
+    ASSERT_EQ(selKota.pNama, "Jawa Barat");
+
+    struct Case
+    {
+        const char *reply;
+        const char *box;
+        const char *typed;
+    };
+    const Case cases[] = {
+        { R"({"data":[]})", "Edit1", "" },
+        { R"({"data":[]})", "asgData", "" },
+        { Provinces, "Edit1", "jawa t" }, // nothing left to choose
+        { Provinces, "Edit1", "aceh" }, // a row shows but none is chosen
+        { Provinces, "txtNama", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + " " + c.box + " " + c.typed);
+        server().reply("/api/kota/propinsi", c.reply);
+        selKota.Load_Dt(url("kota/propinsi"));
+        showActive(selKota);
+        selKota.setResult(-1);
+        QTest::keyClicks(selKota.Edit1, c.typed);
+        QWidget *box = selKota.findChild<QWidget *>(c.box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(selKota.isVisible()) << "Enter without a chosen row does nothing";
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(selKota.result(), QDialog::Rejected);
+        EXPECT_EQ(selKota.pKode, "") << "each showing starts without a choice";
+        EXPECT_EQ(selKota.pNama, "");
+    }
+
+    server().reply("/api/kota/propinsi", Provinces);
+    selKota.Load_Dt(url("kota/propinsi"));
+    showActive(selKota);
+    QTest::keyClicks(selKota.Edit1, "jawa");
+    QTest::keyClick(selKota.Edit1, Qt::Key_Down);
+    QTest::keyClick(selKota.asgData, Qt::Key_Return);
+    EXPECT_EQ(selKota.result(), QDialog::Accepted);
+    EXPECT_EQ(selKota.pKode, "32");
+    EXPECT_EQ(selKota.pNama, "Jawa Barat");
+}

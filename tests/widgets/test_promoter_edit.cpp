@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "api/Replies.h"
-#include "net/WireDates.h"
+#include "ui/Controls.h"
 #include "ui/StringGrid.h"
 
 #include <QCheckBox>
@@ -109,7 +109,7 @@ TEST_F(PromoterEditTest, EmptyValuesTravelAsPlaceholdersButTheRowGetsWhatThePane
     clickPromoter("P02");
     button("btnSave")->click();
     form->EdArea->setText("   ");
-    ASSERT_EQ(form->EdTgl1->date(), QDate::currentDate()) << "no birth date: today";
+    ASSERT_EQ(ui::optionalDate(form->EdTgl1), QDate()) << "no birth date";
     ASSERT_FALSE(form->chkP->isChecked() || form->chkW->isChecked()) << "no gender";
     button("AdvGlassButton7")->click();
 
@@ -120,7 +120,7 @@ TEST_F(PromoterEditTest, EmptyValuesTravelAsPlaceholdersButTheRowGetsWhatThePane
     EXPECT_EQ(form->Lembaga, "--") << "the institution stays \"--\" until another row is chosen";
     const QStringList row = rowOf("P02");
     EXPECT_EQ(row[Area], "   ");
-    EXPECT_EQ(row[TglLahir], formatWireDate(QDate::currentDate()));
+    EXPECT_EQ(row[TglLahir], "") << "still no birth date";
     EXPECT_EQ(row[Kelamin], "");
     EXPECT_EQ(row[Lembaga], "") << "the institution's cell is not written";
 }
@@ -228,6 +228,24 @@ TEST_F(PromoterEditTest, CancelLeavesEditModeWithoutSendingAndKeepsThePanel)
     EXPECT_EQ(rowsByCode(), before);
 }
 
+// Hiding the menu bar moved every panel up by its height, under the user's pointer.
+TEST_F(PromoterEditTest, EditModeHidesTheMenuBarWithoutMovingThePanels)
+{
+    clickPromoter("P01");
+    const auto where = [this] {
+        QCoreApplication::processEvents(); // the layout follows the menu bar
+        return std::pair { form->pnAtas->mapToGlobal(QPoint()),
+            form->asgData->mapToGlobal(QPoint()) };
+    };
+    const auto before = where();
+    button("btnSave")->click();
+    ASSERT_TRUE(inEditMode());
+    EXPECT_EQ(where(), before);
+    button("AdvGlassButton8")->click();
+    ASSERT_TRUE(form->MMenu->isVisible());
+    EXPECT_EQ(where(), before);
+}
+
 TEST_F(PromoterEditTest, TheProvinceAndAreaComeFromTheRegionPicker)
 {
     clickPromoter("P01");
@@ -246,6 +264,44 @@ TEST_F(PromoterEditTest, TheProvinceAndAreaComeFromTheRegionPicker)
     answerNextModal([](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
     button("AdvGlassButton6")->click();
     EXPECT_EQ(form->EdArea->text(), "Sabang") << "cancelled: nothing changes";
+    EXPECT_TRUE(messages.empty());
+}
+
+// The picker's Enter once blanked the province, wrote the previous province into the area and
+// kept a city of the old province beside a new one.
+TEST_F(PromoterEditTest, TheRegionPickerNeverBlanksOrMixesUpThePromotersRegion)
+{
+    clickPromoter("P01"); // 32 Jawa Barat, Bandung
+    button("btnSave")->click();
+    const auto enterThenCancel = [](const char *typed) {
+        answerNextModal([typed](QWidget *picker) {
+            auto *search = picker->findChild<QLineEdit *>("Edit1");
+            QTest::keyClicks(search, typed);
+            QTest::keyClick(search, Qt::Key_Return);
+            EXPECT_TRUE(picker->isVisible());
+            QTest::keyClick(search, Qt::Key_Escape);
+        });
+    };
+    enterThenCancel("jawa t");
+    button("AdvGlassButton5")->click();
+    EXPECT_EQ(form->EdProID->text(), "32");
+    EXPECT_EQ(form->EdProNm->text(), "Jawa Barat");
+    EXPECT_EQ(form->EdArea->text(), "Bandung");
+
+    chooseInPicker("Jawa Barat");
+    button("AdvGlassButton5")->click();
+    EXPECT_EQ(form->EdArea->text(), "Bandung") << "the same province keeps its city";
+
+    chooseInPicker("Aceh");
+    button("AdvGlassButton5")->click();
+    EXPECT_EQ(form->EdProID->text(), "11");
+    EXPECT_EQ(form->EdArea->text(), "") << "a city of Jawa Barat does not stay beside Aceh";
+
+    server().reply("/api/kota/kota/11", R"({"data":[]})");
+    enterThenCancel("");
+    button("AdvGlassButton6")->click();
+    EXPECT_EQ(form->EdArea->text(), "") << "not the province chosen before";
+    EXPECT_EQ(form->EdProNm->text(), "Aceh");
     EXPECT_TRUE(messages.empty());
 }
 

@@ -5,7 +5,9 @@
 
 #include "main/TfMainForm.h"
 #include "ui/Panel.h"
+#include "ui/ViewWindow.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +34,12 @@ protected:
         server().reply("/api/proGetCab/pro/C01", R"({"data":[{"KodeID":"P01","Nama":"Asep"}]})");
         server().reply("/api/voucherGet/getProVoucher/C01", R"({"data":[],"totalV":5,"totalF":1})");
         server().reply("/api/voucherGet/getTotVoucher/P01", R"({"totalV":1,"totalF":0})");
+        for (const char *holder : { "C01", "P01" })
+            server().reply(std::string("/api/voucherGet/getList/") + holder,
+                R"({"DataF":[],"DataV":[{"Tanggal":"2024-03-01","VoucherID":"V1"}]})");
         form = std::make_unique<TfMainForm>();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdLogin->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->lblKet->text().isEmpty(); }));
     }
 
     void TearDown() override
@@ -125,6 +130,30 @@ TEST_F(ScreenLayoutTest, PanelsNeverOverlapAndScrollOnlyBelowTheMinimum)
                         << w->metaObject()->className() << " " << w->objectName().toStdString();
                 }
             }
+        }
+    }
+}
+
+// The balance views, wider than the content panel, opened 10 px off the left edge at 1024x768.
+TEST_F(ScreenLayoutTest, WindowsOpenedFromTheMainWindowLieInsideTheScreen)
+{
+    logIn();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        moveTo(screen);
+        for (const char *opener : { "AdvGlassButton1", "AdvGlassButton3", "AdvGlassButton9" }) {
+            SCOPED_TRACE(screen->name().toStdString() + " " + opener);
+            QRect placedAt;
+            answerNextModal(
+                [&](QWidget *window) {
+                    placedAt = window->frameGeometry();
+                    qobject_cast<QDialog *>(window)->reject();
+                },
+                [](QWidget *view) { return qobject_cast<ViewWindow *>(view)->hasLoaded(); });
+            form->findChild<QPushButton *>(opener)->click();
+            ASSERT_FALSE(placedAt.isNull());
+            EXPECT_TRUE(screen->availableGeometry().contains(placedAt))
+                << placedAt.x() << "," << placedAt.y() << " " << placedAt.width() << "x"
+                << placedAt.height();
         }
     }
 }

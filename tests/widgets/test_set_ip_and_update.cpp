@@ -53,7 +53,7 @@ protected:
     {
         form = std::make_unique<TfMainForm>();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblKet->text() != "lblKet"; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->lblKet->text().isEmpty(); }));
     }
 
     int controlFileRequests() const
@@ -215,6 +215,18 @@ TEST_F(MainFormUpdateTest, TheWizardShowsTheOfferDownloadsVerifiesAndInstalls)
     EXPECT_TRUE(seen[5].contains("terpasang")) << seen[5].toStdString();
     EXPECT_EQ(read(programFile("README.txt")), "new readme");
     EXPECT_TRUE(read(dataFile("WUPDATE.LOG")).contains("[status 1]"));
+
+    // Reopened before a restart, it said the old version was the newest.
+    QString status;
+    answerNextModal([&](QWidget *modal) {
+        auto *wizard = qobject_cast<QWizard *>(modal);
+        auto *label = wizard->findChild<QLabel *>("checkStatusLabel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("terpasang"); }));
+        status = label->text();
+        wizard->reject();
+    });
+    form->findChild<QAction *>("cekUpdateAction")->trigger();
+    EXPECT_EQ(status, "Versi " + offered + " terpasang.\nBerlaku setelah program dibuka lagi.");
 }
 
 TEST_F(MainFormUpdateTest, TheWizardRefusesATamperedControlFileAndOffersNoDownload)

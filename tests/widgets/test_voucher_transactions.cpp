@@ -132,6 +132,8 @@ TEST_F(TransactionListTest, TheCodeLineShowsTheCodeAsGivenAndTheRequestUsesItTri
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->AsgDetail->dataRowCount() == 1; }));
     EXPECT_EQ(window->lblPer->text(), "  P 01 ");
+    EXPECT_EQ(window->findChild<QLabel *>("lblJudul")->text(), "Transaksi Voucher Promotor")
+        << "its own heading, not the top ten's";
     EXPECT_EQ(server().requests()[0].target, monthPath("P 01"));
     EXPECT_TRUE(window->findChild<QPushButton *>("btnClose")->isDefault())
         << "Enter closes the window as Escape does";

@@ -4,6 +4,7 @@
 #include "vouchers/TfEntVoucher.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -252,6 +253,27 @@ TEST_F(TransferFromMainWindowTest, AnAcceptedTransferMovesTheAmountsWithoutReloa
     ASSERT_EQ(server().requests().size(), asked + 1) << "one POST, nothing reloaded";
     EXPECT_EQ(server().requests().back().target, TransferTarget);
     EXPECT_EQ(ui::findWindow("fEntVoucher"), nullptr) << "destroyed on close";
+}
+
+// The branch panel used to keep the balance from before the transfer while the footer moved.
+TEST_F(TransferFromMainWindowTest, TheBranchPanelShowsWhatATransferLeft)
+{
+    const auto branchPanel = [this] {
+        return std::pair { form->lblJVou->text(), form->lblJFre->text() };
+    };
+    ASSERT_EQ(branchPanel(), std::pair(QString("120"), QString("30")));
+    server().reply(TransferTarget, R"({"Pesan":"NO"})");
+    transfer([](TfEntVoucher &w) {
+        enter(w, "3", "1", "Jual");
+        w.btnCancel->click();
+    });
+    EXPECT_EQ(branchPanel(), std::pair(QString("120"), QString("30"))) << "refused: nothing moved";
+
+    server().reply(TransferTarget, R"({"Pesan":"OK"})");
+    transfer([](TfEntVoucher &w) { enter(w, "5", "2", "Jual"); });
+    EXPECT_EQ(branchPanel(), std::pair(QString("115"), QString("28")));
+    EXPECT_EQ(form->SaldoB->value(), 115) << "the footer agrees";
+    EXPECT_EQ(form->SaldoF->value(), 28);
 }
 
 TEST_F(TransferFromMainWindowTest, ARefusedOrFailedTransferKeepsTheWindowAndMovesNothing)

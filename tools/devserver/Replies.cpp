@@ -26,6 +26,14 @@ void put(Writer &writer, const char *key, int number)
     writer.Int(number);
 }
 
+// The client shows a transfer's or a voucher's date one day after the date it receives, so these
+// dates travel as the day before the one they record: a transfer made today shows today.
+void putTransferDate(Writer &writer, const std::string &date)
+{
+    const auto day = parseIsoDate(date);
+    put(writer, "Tanggal", day ? isoDate(*day - std::chrono::days(1)) : date);
+}
+
 template <class Members> std::string object(Members members)
 {
     rapidjson::StringBuffer buffer;
@@ -59,7 +67,7 @@ void putTotals(Writer &writer, const DevState &state, std::string_view holder)
 void putTransfer(Writer &writer, const Transfer &transfer)
 {
     put(writer, "KodeID", transfer.kodeId);
-    put(writer, "Tanggal", transfer.tanggal);
+    putTransferDate(writer, transfer.tanggal);
     put(writer, "CabID", transfer.cabId);
     put(writer, "ProID", transfer.proId);
     put(writer, "Dispos", transfer.dispos);
@@ -294,7 +302,7 @@ std::string heldVouchersReply(const DevState &state, std::string_view holder)
         });
     };
     const auto putVoucher = [](Writer &writer, const Voucher &voucher) {
-        put(writer, "Tanggal", voucher.tanggal);
+        putTransferDate(writer, voucher.tanggal);
         put(writer, "VoucherID", voucher.id);
     };
     return object([&](Writer &writer) {

@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     form.show();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 768);
-    if (!driving::waitFor([&] { return form.lblKet->text() != QLatin1String("lblKet"); })) {
+    if (!driving::waitFor([&] { return !form.lblKet->text().isEmpty(); })) {
         std::fprintf(stderr, "the main window never checked the connection\n");
         return 1;
     }
