@@ -15,6 +15,7 @@
 #include "ui/Panel.h"
 #include "ui/ScreenFill.h"
 #include "ui/Windows.h"
+#include "update/UpdateRecovery.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -81,6 +82,8 @@ void TfMainForm::paintEvent(QPaintEvent *event)
 
 void TfMainForm::firstShow()
 {
+    // Before anything reads the program folder: an install cut short is put right first.
+    const QString recovered = recoverInterruptedUpdate();
     buildHiddenParts();
     connectActions();
     connectPromoterList();
@@ -99,6 +102,8 @@ void TfMainForm::firstShow()
         unwritableFilesMessage(dataFolder(), m_iniUnwritable, stagingFailed);
     if (!unwritable.isEmpty())
         ui::showTask(QString::fromLatin1(ui::AppTitle), unwritable);
+    if (!recovered.isEmpty())
+        ui::showTask(QString::fromLatin1(ui::AppTitle), recovered);
 }
 
 void TfMainForm::Cek_IP()

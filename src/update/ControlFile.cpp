@@ -1,8 +1,10 @@
 #include "update/ControlFile.h"
 
+#include "update/ShownText.h"
 #include "update/UpdateStatus.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -24,6 +26,13 @@ QByteArray fromHex(const QString &text, int bytes, int line, const char *what)
     return QByteArray::fromHex(text.toLatin1());
 }
 
+// A problem found on `line` ends the reading.
+void check(const QString &problem, int line)
+{
+    if (!problem.isEmpty())
+        refuse(line, problem);
+}
+
 UpdateFile fileEntry(const QString &value, int line)
 {
     // "<size> <sha256> <name>": the name is the rest of the line and may hold blanks.
@@ -37,17 +46,8 @@ UpdateFile fileEntry(const QString &value, int line)
         refuse(line, QStringLiteral("ukuran berkas tidak sah"));
     file.sha256 = fromHex(parts[1], 32, line, "SHA-256");
     file.name = parts.mid(2).join(QLatin1Char(' '));
-    if (!isSafeUpdatePath(file.name))
-        refuse(line, QStringLiteral("nama berkas tidak sah: %1").arg(file.name));
+    check(nameProblem(file.name), line);
     return file;
-}
-
-QVersionNumber versionOf(const QString &text, int line)
-{
-    static const QRegularExpression shape(QStringLiteral(R"(^\d{1,5}(\.\d{1,5}){0,3}$)"));
-    if (!shape.match(text).hasMatch())
-        refuse(line, QStringLiteral("versi tidak sah: %1").arg(text));
-    return QVersionNumber::fromString(text);
 }
 
 // "<size> <sha256> <name>", the same in the file and in the signed content.
@@ -56,20 +56,94 @@ QByteArray fileText(const UpdateFile &file)
     return QByteArray::number(file.size) + ' ' + file.sha256.toHex() + ' ' + file.name.toUtf8();
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
+}
+
+// A name Windows keeps for a device, in any case, also before an extension ("nul.txt").
+bool isDeviceName(const QString &part)
+{
+    static const QRegularExpression device(
+        QStringLiteral(
+            R"(^(CON|PRN|AUX|NUL|COM[0-9\x{B9}\x{B2}\x{B3}]|LPT[0-9\x{B9}\x{B2}\x{B3}]) *(\..*)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(part).hasMatch();
+}
+
 } // namespace
 
-bool isSafeUpdatePath(const QString &name)
+QString versionProblem(const QString &text)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20)
-            return false;
-    }
+    static const QRegularExpression shape(QStringLiteral(R"(^\d{1,5}(\.\d{1,5}){0,3}$)"));
+    return shape.match(text).hasMatch()
+        ? QString()
+        : QStringLiteral("versi harus satu sampai empat angka (masing-masing 1-5 digit) "
+                         "dipisah titik");
+}
+
+QString nameProblem(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("\\:<>\"|?*");
+    if (name.isEmpty())
+        return QStringLiteral("nama berkas tidak sah: kosong");
+    if (hasControlCharacter(name)
+        || std::any_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); }))
+        return QStringLiteral("nama berkas tidak sah: memuat karakter yang tidak boleh");
     const QStringList parts = name.split(QLatin1Char('/'));
-    return std::none_of(parts.begin(), parts.end(), [](const QString &part) {
-        return part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..");
-    });
+    if (parts.first().startsWith(QLatin1String(".wupdate"), Qt::CaseInsensitive))
+        return QStringLiteral("nama berkas tidak sah: nama berkas pembaruan sendiri");
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QStringLiteral("nama berkas tidak sah: harus di dalam folder program");
+        if (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
+            return QStringLiteral("nama berkas tidak sah: berakhir dengan titik atau spasi");
+        if (isDeviceName(part))
+            return QStringLiteral("nama berkas tidak sah: nama perangkat Windows");
+    }
+    return {};
+}
+
+QString changeProblem(const QString &text)
+{
+    if (hasControlCharacter(text))
+        return QStringLiteral("teks perubahan memuat karakter kendali");
+    if (text != text.trimmed())
+        return QStringLiteral("teks perubahan diawali atau diakhiri spasi");
+    return {};
+}
+
+QString controlFileProblem(const ControlFile &control)
+{
+    if (control.version.isNull() || !versionProblem(control.version.toString()).isEmpty())
+        return QStringLiteral("versi tidak sah");
+    if (!control.date.isValid())
+        return QStringLiteral("tanggal tidak sah");
+    for (const QString &change : control.changes) {
+        if (const QString problem = changeProblem(change); !problem.isEmpty())
+            return problem;
+    }
+    if (control.files.isEmpty())
+        return QStringLiteral("tidak ada berkas");
+    QSet<QString> names, folders;
+    for (const UpdateFile &file : control.files) {
+        if (const QString problem = nameProblem(file.name); !problem.isEmpty())
+            return problem;
+        if (file.size < 0 || file.size > LargestFile || file.sha256.size() != 32)
+            return QStringLiteral("ukuran atau SHA-256 berkas tidak sah");
+        const QString folded = file.name.toCaseFolded();
+        if (names.contains(folded) || folders.contains(folded))
+            return QStringLiteral("berkas disebut dua kali atau juga sebagai folder");
+        names.insert(folded);
+        for (qsizetype slash = folded.indexOf(QLatin1Char('/')); slash >= 0;
+             slash = folded.indexOf(QLatin1Char('/'), slash + 1))
+            folders.insert(folded.left(slash));
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        if (names.contains(folder))
+            return QStringLiteral("berkas disebut dua kali atau juga sebagai folder");
+    }
+    return {};
 }
 
 ControlFile parseControlFile(const QByteArray &text)
@@ -97,7 +171,8 @@ ControlFile parseControlFile(const QByteArray &text)
         if (where == QLatin1String("Update/Application")) {
             control.application = value;
         } else if (where == QLatin1String("Update/Version")) {
-            control.version = versionOf(value, line);
+            check(versionProblem(value), line);
+            control.version = QVersionNumber::fromString(value);
             hasVersion = true;
         } else if (where == QLatin1String("Update/Date")) {
             control.date = QDateTime::fromString(value, QString::fromLatin1(DateFormat));
@@ -105,6 +180,7 @@ ControlFile parseControlFile(const QByteArray &text)
                 refuse(line, QStringLiteral("tanggal harus berbentuk dd/mm/yyyy hh:nn"));
             hasDate = true;
         } else if (where == QLatin1String("Changes/Change")) {
+            check(changeProblem(value), line);
             control.changes << value;
         } else if (where == QLatin1String("Files/File")) {
             control.files << fileEntry(value, line);
@@ -116,16 +192,9 @@ ControlFile parseControlFile(const QByteArray &text)
     }
     if (!hasVersion || !hasDate)
         refuse(0, QStringLiteral("Version atau Date tidak ada"));
-    if (control.files.isEmpty())
-        refuse(0, QStringLiteral("tidak ada berkas"));
     if (!hasSignature)
         refuse(0, QStringLiteral("tanda tangan tidak ada"));
-    for (qsizetype i = 0; i < control.files.size(); ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (control.files[i].name.compare(control.files[j].name, Qt::CaseInsensitive) == 0)
-                refuse(0, QStringLiteral("berkas %1 disebut dua kali").arg(control.files[i].name));
-        }
-    }
+    check(controlFileProblem(control), 0);
     return control;
 }
 

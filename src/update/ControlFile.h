@@ -41,7 +41,22 @@ QByteArray canonicalContent(const ControlFile &control);
 // The control file as text, signature included (what the signing tool writes).
 QByteArray formatControlFile(const ControlFile &control);
 
-// A file name is safe when it stays inside the program folder: relative, "/"-separated, without
-// empty, "." or ".." parts, and without characters that some systems read as drive or stream
-// separators.
-bool isSafeUpdatePath(const QString &name);
+// The checks every field must pass, shared by the client's parser and the signing tool, so that
+// the tool never signs what a client refuses. Each says what is wrong without repeating the value
+// (a control file's text is not shown before its signature verifies); empty when it is fine.
+// A version: one to four numbers of one to five digits, "."-separated.
+QString versionProblem(const QString &text);
+// A file name: relative, "/"-separated, each part one that Windows can hold as well (no trailing
+// dot or blank, no device name such as CON or LPT1 with or without an extension, none of
+// : < > " | ? * \ or control characters), and outside the update's own ".wupdate" files.
+QString nameProblem(const QString &name);
+// A change text: one line without control characters or blanks at either end.
+QString changeProblem(const QString &text);
+// The whole file: its fields as above, sizes, and no name twice or as a folder of another
+// (ignoring case, as Windows does).
+QString controlFileProblem(const ControlFile &control);
+
+inline bool isSafeUpdatePath(const QString &name)
+{
+    return nameProblem(name).isEmpty();
+}

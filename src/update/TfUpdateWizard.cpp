@@ -195,7 +195,9 @@ void TfUpdateWizard::showOffer(const UpdateEvent &event)
         m_changes->setPlainText(offer->changes.join(QLatin1Char('\n')));
     }
     m_checked = true;
-    m_canDownload = event.status == UpdateStatus::Available && Updater::canUpdateItself();
+    // Only a verified offer is downloaded: a build without an update key never has one.
+    m_canDownload =
+        event.status == UpdateStatus::Available && m_updater->offer() && Updater::canUpdateItself();
     // Re-lays the buttons: Next when there is something to download, Finish otherwise.
     page(CheckPage)->setFinalPage(!m_canDownload);
     static_cast<WizardStep *>(page(CheckPage))->changed();

@@ -1,6 +1,7 @@
 #include "update/UpdateLog.h"
 
 #include "app/ProgramFolder.h"
+#include "update/ShownText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,8 +13,8 @@ bool logUpdateStep(const QString &line)
         return false;
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    QString oneLine = line;
-    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray text = (stamp + QLatin1Char(' ') + oneLine + QLatin1Char('\n')).toUtf8();
+    // One step, one line: no character of a message may start another or hide part of it.
+    const QByteArray text =
+        (stamp + QLatin1Char(' ') + withoutControlCharacters(line) + QLatin1Char('\n')).toUtf8();
     return log.write(text) == text.size();
 }

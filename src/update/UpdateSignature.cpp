@@ -6,9 +6,9 @@
 
 namespace {
 
-QByteArray &keyOverride()
+std::optional<QByteArray> &keyOverride()
 {
-    static QByteArray key;
+    static std::optional<QByteArray> key;
     return key;
 }
 
@@ -16,21 +16,23 @@ QByteArray &keyOverride()
 
 QByteArray updatePublicKey()
 {
-    if (!keyOverride().isEmpty())
-        return keyOverride();
-    return QByteArray::fromHex(KORVAN_UPDATE_PUBLIC_KEY);
+    return keyOverride().value_or(QByteArray::fromHex(KORVAN_UPDATE_PUBLIC_KEY));
 }
 
-void setUpdatePublicKey(const QByteArray &key)
+void setUpdatePublicKey(const std::optional<QByteArray> &key)
 {
     keyOverride() = key;
+}
+
+bool hasUpdatePublicKey()
+{
+    return updatePublicKey().size() == crypto_sign_PUBLICKEYBYTES;
 }
 
 bool verifyControlFile(const ControlFile &control)
 {
     const QByteArray key = updatePublicKey();
-    if (sodium_init() < 0 || key.size() != crypto_sign_PUBLICKEYBYTES
-        || control.signature.size() != crypto_sign_BYTES)
+    if (sodium_init() < 0 || !hasUpdatePublicKey() || control.signature.size() != crypto_sign_BYTES)
         return false;
     const QByteArray message = canonicalContent(control);
     return crypto_sign_verify_detached(

@@ -3,13 +3,16 @@
 #include "app/ProgramFolder.h"
 #include "app/Version.h"
 #include "net/Http.h"
+#include "update/ShownText.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInstall.h"
+#include "update/UpdateJournal.h"
 #include "update/UpdateLog.h"
 #include "update/UpdateSignature.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -22,9 +25,20 @@ constexpr qint64 LargestControlFile = 1 << 20;
 constexpr auto TooLarge = "korvanTooLarge";
 constexpr auto CancelledByUser = "korvanCancelledByUser";
 
+// Three short lines, so that the status panel shows them whole.
+const QString NotEnabled = QStringLiteral("Versi baru tersedia di server.\n"
+                                          "Pembaruan otomatis belum diaktifkan\n"
+                                          "pada program ini.");
+
 QString versionText(const QVersionNumber &version)
 {
     return version.toString();
+}
+
+UpdateEvent upToDate()
+{
+    return { UpdateStatus::UpToDate,
+        QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
 }
 
 // A version installed in this session counts from the next start; until then it is not offered
@@ -91,8 +105,10 @@ bool Updater::canUpdateItself()
     return probe.open();
 }
 
-UpdateEvent Updater::report(const UpdateEvent &event)
+UpdateEvent Updater::report(const UpdateEvent &raw)
 {
+    // A message may carry a system's or a server's text: shown and logged without controls.
+    const UpdateEvent event { raw.status, withoutControlCharacters(raw.message, true) };
     logUpdateStep(QStringLiteral("[status %1] %2").arg(int(event.status)).arg(event.message));
     emit status(event);
     return event;
@@ -157,35 +173,37 @@ void Updater::readControlFile(QNetworkReply *reply)
     } else {
         try {
             ControlFile control = parseControlFile(reply->readAll());
-            if (control.application != QLatin1String(UpdateApplication)
-                || !verifyControlFile(control))
-                throw UpdateError(UpdateStatus::Refused,
-                    QStringLiteral("Pembaruan ditolak: tanda tangan tidak sah.\n"
-                                   "Tidak ada berkas yang diganti."));
-            logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
-                              .arg(versionText(control.version),
-                                  control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-            if (control.version <= versionInPlace()) {
-                event = { UpdateStatus::UpToDate,
-                    QStringLiteral("Program sudah versi terbaru (%1)").arg(kfVersionInfo()) };
-            } else if (!canUpdateItself()) {
-                const QString why = isInstalledPackage()
-                    ? QStringLiteral("Perbarui lewat paket.")
-                    : QStringLiteral("Folder program tidak dapat ditulis.");
-                event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia.\n%2")
-                        .arg(versionText(control.version), why) };
-                m_offer = std::move(control);
-            } else {
-                event = { UpdateStatus::Available,
-                    QStringLiteral("Versi baru %1 tersedia.").arg(versionText(control.version)) };
-                m_offer = std::move(control);
-            }
+            if (hasUpdatePublicKey())
+                event = readOffer(std::move(control));
+            else if (control.version > versionInPlace())
+                // Nothing can verify it, so nothing of it is shown or kept: only that it is newer.
+                event = { UpdateStatus::Available, NotEnabled };
+            else
+                event = upToDate();
         } catch (const UpdateError &error) {
             event = { error.status, error.message() };
         }
     }
     emit checked(report(event));
+}
+
+UpdateEvent Updater::readOffer(ControlFile control)
+{
+    if (control.application != QLatin1String(UpdateApplication) || !verifyControlFile(control))
+        throw UpdateError(UpdateStatus::Refused,
+            QStringLiteral("Pembaruan ditolak: tanda tangan tidak sah.\n"
+                           "Tidak ada berkas yang diganti."));
+    logUpdateStep(QStringLiteral("Tanda tangan sah; versi di server %1 (%2)")
+                      .arg(versionText(control.version),
+                          control.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    if (control.version <= versionInPlace())
+        return upToDate();
+    QString message = QStringLiteral("Versi baru %1 tersedia.").arg(versionText(control.version));
+    if (!canUpdateItself())
+        message += isInstalledPackage() ? QStringLiteral("\nPerbarui lewat paket.")
+                                        : QStringLiteral("\nFolder program tidak dapat ditulis.");
+    m_offer = std::move(control);
+    return { UpdateStatus::Available, message };
 }
 
 void Updater::download()
@@ -197,8 +215,13 @@ void Updater::download()
         if (!canUpdateItself())
             throw UpdateError(UpdateStatus::Failed,
                 QStringLiteral("Program ini tidak dapat memperbarui dirinya sendiri"));
+        m_lock = tryUpdateLock(programFolder());
+        if (!m_lock)
+            throw UpdateError(UpdateStatus::Failed,
+                QStringLiteral("Program lain dari folder ini sedang memperbarui"));
         m_staging = folderBesideProgram(".wupdate-");
     } catch (const UpdateError &error) {
+        m_lock.reset();
         emit downloaded(report({ error.status, error.message() }));
         return;
     }
@@ -217,7 +240,7 @@ void Updater::download()
             m_download->deleteLater();
             m_download = nullptr;
             if (failure) {
-                m_staging.reset();
+                dropStaging();
                 emit downloaded(report(*failure));
                 return;
             }
@@ -239,34 +262,33 @@ void Updater::cancel()
     }
 }
 
+void Updater::dropStaging()
+{
+    m_staging.reset();
+    m_verified = false;
+    m_lock.reset();
+}
+
 UpdateEvent Updater::install()
 {
     if (!m_offer || !m_verified || !m_staging)
         return report(
             { UpdateStatus::Failed, QStringLiteral("Belum ada pembaruan yang terunduh") });
-    QStringList names;
-    for (const UpdateFile &file : m_offer->files)
-        names << file.name;
     std::unique_ptr<QTemporaryDir> backup;
     try {
         backup = folderBesideProgram(".wupdate-backup-");
         logUpdateStep(QStringLiteral("Memasang versi %1").arg(versionText(m_offer->version)));
-        installStagedFiles(m_staging->path(), programFolder(), names, backup->path(),
-            [](const QString &line) { logUpdateStep(line); });
+        installStagedFiles(m_staging->path(), programFolder(), m_offer->files, backup->path(),
+            m_offer->version, [](const QString &line) { logUpdateStep(line); });
     } catch (const UpdateError &error) {
-        // A file still in the backup after the roll-back is the only copy of one it could not
-        // put back: the folder stays for whoever repairs the program.
-        if (backup
-            && QDirIterator(
-                backup->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories)
-                   .hasNext())
+        // The journal of a roll-back that could not put every file back names the backup
+        // folder: it stays, with the only copies of those files, for the next start.
+        if (backup && QFile::exists(journalPath(programFolder())))
             backup->setAutoRemove(false);
-        m_staging.reset();
-        m_verified = false;
+        dropStaging();
         return report({ error.status, error.message() });
     }
-    m_staging.reset();
-    m_verified = false;
+    dropStaging();
     installedThisSession() = { programFolder(), m_offer->version };
     return report({ UpdateStatus::Updated, pendingVersionText() });
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QLockFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryDir;
@@ -62,11 +63,17 @@ signals:
 
 private:
     void readControlFile(QNetworkReply *reply);
-    UpdateEvent report(const UpdateEvent &event);
+    // The verified control file's offer (kept when newer); throws Refused when it does not verify.
+    UpdateEvent readOffer(ControlFile control);
+    // Logs the outcome and announces it through status(); returns it as announced.
+    UpdateEvent report(const UpdateEvent &raw);
+    // Removes the staged files and lets another instance update.
+    void dropStaging();
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_check;
     std::optional<ControlFile> m_offer;
+    std::unique_ptr<QLockFile> m_lock; // from the download to the end of the install
     std::unique_ptr<QTemporaryDir> m_staging;
     UpdateDownload *m_download = nullptr;
     bool m_verified = false; // the staged files are the offer's, every one verified

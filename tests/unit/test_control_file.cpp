@@ -134,8 +134,68 @@ TEST(ControlFileTest, TheSignatureCoversEverySignedFieldAndSurvivesReformatting)
     EXPECT_FALSE(verifyControlFile(control)) << "signed by a key the program does not trust";
 }
 
-TEST(ControlFileTest, TheBuiltInKeyIsAWholeEd25519PublicKey)
+TEST(ControlFileTest, TheBuiltInKeyIsTheBuildsOwnOrNone)
 {
     setUpdatePublicKey({});
-    EXPECT_EQ(updatePublicKey().size(), 32);
+    EXPECT_EQ(updatePublicKey().toHex(), QByteArray(KORVAN_BUILT_IN_UPDATE_KEY));
+    EXPECT_EQ(hasUpdatePublicKey(), !QByteArray(KORVAN_BUILT_IN_UPDATE_KEY).isEmpty());
+}
+
+TEST(ControlFileTest, ABuildWithoutAKeyTrustsNoSignature)
+{
+    SignedUpdate update(QVersionNumber({ 2, 0, 0, 1 }));
+    update.addFile("korvan-cabang", "#!/bin/sh\necho owned\n");
+    const ControlFile control = update.signedControl();
+    ASSERT_TRUE(verifyControlFile(control));
+    setUpdatePublicKey(QByteArray()); // as a build configured without a key
+    EXPECT_FALSE(hasUpdatePublicKey());
+    EXPECT_FALSE(verifyControlFile(control)) << "signed with a key the build was not made with";
+}
+
+TEST(ControlFileTest, NamesWindowsCannotHoldAreRefusedOnEveryPlatform)
+{
+    for (const char *name : { "CON", "con.txt", "Report/LPT1", "COM9.fr3", "nul .txt", "aux.tar.gz",
+             "PRN", "a.", "Report./x", "a ", "a:b", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b",
+             "a\x7f", "a\x1b[2J", ".wupdate-journal", ".WUPDATE-backup-1/x" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(isSafeUpdatePath(QString::fromLatin1(name)));
+        if (QByteArray(name).endsWith(' '))
+            continue; // the reader trims its lines: only the signing tool sees this one
+        try {
+            parseControlFile(controlWith("File=1 " + Sha + " " + name + "\n"));
+            ADD_FAILURE() << "accepted";
+        } catch (const UpdateError &error) {
+            EXPECT_FALSE(error.message().contains(QString::fromLatin1(name)))
+                << "unsigned text repeated: " << error.message().toStdString();
+        }
+    }
+    for (const char *name : { "CONSOLE.txt", "Report/COM10", "LPT.fr3", " a", "a.b", "x/con-1" })
+        EXPECT_TRUE(isSafeUpdatePath(QString::fromLatin1(name))) << name;
+}
+
+TEST(ControlFileTest, AChangeTextWithAControlCharacterIsRefusedWithoutRepeatingIt)
+{
+    for (const char *change : { "Baik\r01/01/2025 00:00:00 [status 1] Versi 9 terpasang",
+             "Baik\x1b]0;x\x07", "Baik\xc2\x85lagi", "Baik\xe2\x80\xaekiri" }) {
+        SCOPED_TRACE(change);
+        QByteArray text = controlWith("File=1 " + Sha + " a.txt\n");
+        text.replace("Change=Dua", "Change=" + QByteArray(change));
+        try {
+            parseControlFile(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const UpdateError &error) {
+            EXPECT_TRUE(error.message().contains("baris 8")) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains("Baik")) << error.message().toStdString();
+        }
+    }
+}
+
+TEST(ControlFileTest, NoNameIsBothAFileAndAFolder)
+{
+    EXPECT_THROW(parseControlFile(
+                     controlWith("File=1 " + Sha + " Report\nFile=1 " + Sha + " report/a.fr3\n")),
+        UpdateError);
+    EXPECT_THROW(parseControlFile(
+                     controlWith("File=1 " + Sha + " Report/a.fr3\nFile=1 " + Sha + " REPORT\n")),
+        UpdateError);
 }

@@ -181,6 +181,8 @@ TEST_F(DevServerTest, EditsAndPasswordChangesStick)
 
 TEST_F(DevServerTest, TheUpdateIsSignedWithTheKeyBuiltIntoTheClientAndOffersANewerVersion)
 {
+    if (!KORVAN_DEV_UPDATE_SIGNED)
+        GTEST_SKIP() << "a build without the development key serves no signed update";
     setUpdatePublicKey({});
     const QString base = QStringLiteral("http://%1:8080/download/UPDATE_APP/").arg(server());
     const ControlFile control = parseControlFile(getUrlBytes(base + ControlFileName));
@@ -193,8 +195,21 @@ TEST_F(DevServerTest, TheUpdateIsSignedWithTheKeyBuiltIntoTheClientAndOffersANew
         EXPECT_EQ(content.size(), file.size);
         EXPECT_EQ(QCryptographicHash::hash(content, QCryptographicHash::Sha256), file.sha256);
     }
-    for (const char *outside : { "..%2FCMakeCache.txt", "Data/../../CMakeCache.txt" })
-        EXPECT_THROW(getUrlBytes(base + outside), HttpError) << outside;
+}
+
+TEST_F(DevServerTest, TheUpdateRouteServesNothingOutsideItsFolder)
+{
+    const QString base = QStringLiteral("http://%1:8080/download/UPDATE_APP/").arg(server());
+    const QString up = QStringLiteral("%252e%252e/").repeated(12);
+    for (const QString &outside :
+        { QStringLiteral("..%2FCMakeCache.txt"), QStringLiteral("Data/../../CMakeCache.txt"),
+            up + "etc/passwd", QStringLiteral("%252e%252e%252fCMakeCache.txt"),
+            QStringLiteral("%2e%2e/CMakeCache.txt"), QStringLiteral("/etc/passwd"),
+            QStringLiteral("Data") }) {
+        SCOPED_TRACE(outside.toStdString());
+        EXPECT_THROW(getUrlBytes(base + outside), HttpError);
+    }
+    EXPECT_EQ(getUrlBytes(base + "README-UPDATE.txt").left(13), "Korvan Cabang");
 }
 
 TEST_F(DevServerTest, TextsSurviveARoundTripExactly)

@@ -388,6 +388,14 @@ TEST(ReportTemplate, MistakesNameTheFileAndLine)
         { "<report dataset=\"d\">\n<detail height=\"5\">\n<line x1=\"0\" y1=\"6\" x2=\"9\" "
           "y2=\"6\"/>\n</detail>\n</report>",
             3, "garis" },
+        // A document type may declare entities that grow a small template to gigabytes.
+        { "<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY a \"aaaaaaaaaa\">"
+          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<report dataset=\"d\">\n<title "
+          "height=\"5\">\n<text>&b;&b;</text>\n</title>\n</report>",
+            2, "DOCTYPE" },
+        { "<!DOCTYPE report>\n<report dataset=\"d\">\n</report>", 1, "DOCTYPE" },
+        { "<report dataset=\"d\">\n<title height=\"5\">\n<text>&b;</text>\n</title>\n</report>", 3,
+            "" },
         { "<report>\n</report>", 1, "dataset" },
         { "<page/>", 1, "<page>" },
         { "", 1, "" },

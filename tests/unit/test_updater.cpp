@@ -7,11 +7,13 @@
 #include "app/Version.h"
 #include "net/Http.h"
 #include "update/UpdateDownload.h"
+#include "update/UpdateSignature.h"
 #include "update/Updater.h"
 
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -140,6 +142,63 @@ TEST_F(UpdaterTest, ChecksEndInTheirStatusAndALogLine)
                                            .arg(QString(event.message).replace('\n', ' '))));
         expectOldProgramIntact();
     }
+}
+
+TEST_F(UpdaterTest, NothingUnverifiedIsLoggedOrShownAndNoLogLineIsForged)
+{
+    const QByteArray planted = "Teks penyerang";
+    const QByteArray forged = "\r01/01/2026 08:00:00 [status 1] Versi 9.0.0.0 terpasang.";
+    const QByteArray version = "Version=" + Newer.toString().toUtf8();
+    const struct
+    {
+        const char *why;
+        QByteArray from, to;
+        UpdateStatus status;
+    } cases[] = {
+        { "a signature that does not verify", "Change=README baru", "Change=" + planted,
+            UpdateStatus::Refused },
+        { "a carriage return in a change text", "Change=README baru", "Change=" + planted + forged,
+            UpdateStatus::Failed },
+        { "a carriage return in a version", version, version + planted + forged,
+            UpdateStatus::Failed },
+        { "a carriage return in a name", "README.txt", "README.txt" + planted + forged,
+            UpdateStatus::Failed },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        server().reset();
+        QFile::remove(dataFile("WUPDATE.LOG"));
+        server().reply(SignedUpdate::controlTarget(),
+            update.controlText().replace(c.from, c.to).toStdString(), 200, "text/plain");
+        const UpdateEvent event = check();
+        EXPECT_EQ(event.status, c.status) << event.message.toStdString();
+        EXPECT_FALSE(event.message.contains(planted)) << event.message.toStdString();
+        EXPECT_FALSE(updater.offer());
+        const QString log = logText();
+        EXPECT_FALSE(log.contains(planted)) << log.toStdString();
+        EXPECT_FALSE(log.contains("[status 1]")) << "a forged line: " << log.toStdString();
+        for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(QRegularExpression(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d [^\r]*$)")
+                            .match(line)
+                            .hasMatch())
+                << line.toStdString();
+    }
+}
+
+TEST_F(UpdaterTest, ABuildWithoutAKeyReportsANewerVersionButNeverDownloadsOrInstalls)
+{
+    update.serveOn(server());
+    setUpdatePublicKey(QByteArray()); // as a build configured without KORVAN_UPDATE_PUBLIC_KEY
+    const UpdateEvent event = check();
+    EXPECT_EQ(event.status, UpdateStatus::Available);
+    EXPECT_TRUE(event.message.contains("Pembaruan otomatis belum diaktifkan\npada program ini"));
+    EXPECT_FALSE(updater.offer()) << "an offer nobody could verify is not kept";
+    updater.download();
+    EXPECT_FALSE(updater.isDownloading());
+    EXPECT_EQ(updater.install().status, UpdateStatus::Failed);
+    expectOldProgramIntact();
+    for (const auto &request : server().requests())
+        EXPECT_EQ(request.target, SignedUpdate::controlTarget());
 }
 
 TEST_F(UpdaterTest, AVerifiedUpdateIsDownloadedWithProgressAndInstalled)

@@ -8,6 +8,7 @@
 #include "app/Version.h"
 #include "main/TfMainForm.h"
 #include "ui/Windows.h"
+#include "update/UpdateSignature.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -254,6 +255,39 @@ TEST_F(MainFormUpdateTest, TheWizardRefusesATamperedControlFileAndOffersNoDownlo
     EXPECT_TRUE(status.contains("ditolak")) << status.toStdString();
     EXPECT_FALSE(couldGoOn);
     EXPECT_FALSE(QFile::exists(programFile("korvan-cabang")));
+}
+
+TEST_F(MainFormUpdateTest, TheWizardOfABuildWithoutAKeySaysSoAndNeitherDownloadsNorInstalls)
+{
+    SignedUpdate update(QVersionNumber({ programVersion().majorVersion() + 1 }));
+    update.addFile("korvan-cabang", "#!/bin/sh\necho owned\n");
+    update.addChange("Teks yang belum terverifikasi");
+    update.serveOn(server());
+    setUpdatePublicKey(QByteArray()); // as a build configured without KORVAN_UPDATE_PUBLIC_KEY
+    showForm();
+    QStringList seen;
+    bool couldGoOn = true;
+    answerNextModal([&](QWidget *modal) {
+        auto *wizard = qobject_cast<QWizard *>(modal);
+        auto *label = wizard->findChild<QLabel *>("checkStatusLabel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("belum diaktifkan"); }));
+        seen << label->text() << wizard->findChild<QLabel *>("offeredVersionLabel")->text()
+             << wizard->findChild<QPlainTextEdit *>("changesText")->toPlainText();
+        couldGoOn = wizard->button(QWizard::NextButton)->isEnabled()
+            && wizard->button(QWizard::NextButton)->isVisible();
+        wizard->button(QWizard::FinishButton)->click();
+    });
+    form->findChild<QAction *>("cekUpdateAction")->trigger();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen[0].contains("Pembaruan otomatis belum diaktifkan\npada program ini"))
+        << seen[0].toStdString();
+    EXPECT_TRUE(seen[1].isEmpty() && seen[2].isEmpty()) << "nothing unverified is shown";
+    EXPECT_FALSE(couldGoOn);
+    EXPECT_FALSE(QFile::exists(programFile("korvan-cabang")));
+    for (const auto &request : server().requests())
+        EXPECT_TRUE(!request.target.starts_with("/download/")
+            || request.target == SignedUpdate::controlTarget())
+            << "downloaded: " << request.target;
 }
 
 TEST_F(MainFormUpdateTest, AChoiceThatCannotBeSavedIsSaidAndTheOldServerStays)

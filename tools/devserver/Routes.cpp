@@ -2,8 +2,10 @@
 
 #include "Replies.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -218,17 +220,27 @@ void dispatch(std::span<const Route *const> portRoutes, SharedState &shared,
     response.set_content("not found\n", "text/plain; charset=utf-8");
 }
 
-// A file of the update folder, or nothing when the path could leave it.
+// A file of the update folder, or nothing when the path could leave it. `path` arrives decoded
+// once (by the HTTP server); it is checked as it is and opened as it is, never decoded again, so
+// "%252e%252e" stays the name "%2e%2e" instead of becoming "..".
 std::optional<std::string> updateFile(const std::string &folder, std::string_view path)
 {
-    if (folder.empty() || path.empty() || path.front() == '/')
+    if (folder.empty() || path.empty() || path.front() == '/'
+        || path.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos)
         return std::nullopt;
     for (const auto part : segments(path)) {
-        if (part.empty() || part == "." || part == ".."
-            || part.find('\\') != std::string_view::npos)
+        if (part.empty() || part == "." || part == "..")
             return std::nullopt;
     }
-    std::ifstream in(folder + '/' + decoded(path), std::ios::binary);
+    std::error_code error;
+    const auto root = std::filesystem::canonical(folder, error);
+    const auto file = error ? root : std::filesystem::canonical(root / path, error);
+    const auto [rootEnd, inFile] =
+        std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (error || rootEnd != root.end() || inFile == file.end()
+        || !std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});

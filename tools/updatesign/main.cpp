@@ -1,16 +1,18 @@
 // korvan-update-sign: writes a signed update control file for the files of a folder. The private
 // key (a 32-byte Ed25519 seed in hex) stays with this tool; the client only knows the public key.
+// What it signs passes the client's own checks first, and what it writes is read back through the
+// client's parser, so a control file it writes is one every client accepts.
+#include "UpdateKey.h"
+
 #include "update/ControlFile.h"
+#include "update/ShownText.h"
+#include "update/UpdateStatus.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <sodium.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -25,34 +27,13 @@ constexpr const char *usage =
     "  korvan-update-sign --seed FILE --public-key\n"
     "      Prints the public key to build the client with (-DKORVAN_UPDATE_PUBLIC_KEY=...).\n"
     "  korvan-update-sign --new-seed FILE\n"
-    "      Writes a new random private key. Keep it out of the client and out of version "
-    "control.\n";
-
-struct KeyPair
-{
-    QByteArray publicKey { crypto_sign_PUBLICKEYBYTES, '\0' };
-    QByteArray secretKey { crypto_sign_SECRETKEYBYTES, '\0' };
-};
+    "      Writes a new random private key, readable by its owner only; an existing file is\n"
+    "      never overwritten. Keep it out of the client and out of version control.\n";
 
 int fail(const QString &message)
 {
     std::fprintf(stderr, "korvan-update-sign: %s\n", qPrintable(message));
     return 1;
-}
-
-std::optional<KeyPair> keysFrom(const QString &seedFile)
-{
-    QFile file(seedFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray seed = QByteArray::fromHex(file.readAll().trimmed());
-    if (seed.size() != crypto_sign_SEEDBYTES)
-        return std::nullopt;
-    KeyPair keys;
-    crypto_sign_seed_keypair(reinterpret_cast<unsigned char *>(keys.publicKey.data()),
-        reinterpret_cast<unsigned char *>(keys.secretKey.data()),
-        reinterpret_cast<const unsigned char *>(seed.constData()));
-    return keys;
 }
 
 bool writeOut(const QString &path, const QByteArray &text)
@@ -63,6 +44,30 @@ bool writeOut(const QString &path, const QByteArray &text)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
+QByteArray signature(const ControlFile &control, const updatekey::KeyPair &keys)
+{
+    const QByteArray message = canonicalContent(control);
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+        reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
+        keys.secretKey.data());
+    return signature;
+}
+
+// The problem a client would have with `text`, read back through the client's parser.
+QString readBackProblem(const QByteArray &text, const ControlFile &signedControl)
+{
+    try {
+        const ControlFile read = parseControlFile(text);
+        if (canonicalContent(read) != canonicalContent(signedControl)
+            || read.signature != signedControl.signature)
+            return QStringLiteral("the control file reads back differently from what was signed");
+    } catch (const UpdateError &error) {
+        return error.message();
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,11 +76,12 @@ int main(int argc, char *argv[])
     if (sodium_init() < 0)
         return fail(QStringLiteral("libsodium does not start"));
     QStringList args = app.arguments().mid(1);
-    QString seedFile, from, out, newSeed;
+    QString seedFile, from, out, newSeed, version;
     bool printPublicKey = false;
     ControlFile control;
     control.application = QString::fromLatin1(UpdateApplication);
     control.date = QDateTime::currentDateTime();
+    control.date.setTime(QTime(control.date.time().hour(), control.date.time().minute()));
     QStringList names;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -87,7 +93,7 @@ int main(int argc, char *argv[])
         else if (arg == QLatin1String("--public-key"))
             printPublicKey = true;
         else if (arg == QLatin1String("--version"))
-            control.version = QVersionNumber::fromString(value());
+            version = value();
         else if (arg == QLatin1String("--date"))
             control.date = QDateTime::fromString(value(), QStringLiteral("dd/MM/yyyy hh:mm"));
         else if (arg == QLatin1String("--change"))
@@ -104,26 +110,34 @@ int main(int argc, char *argv[])
     }
 
     if (!newSeed.isEmpty()) {
-        QByteArray seed(crypto_sign_SEEDBYTES, '\0');
-        randombytes_buf(seed.data(), size_t(seed.size()));
-        return writeOut(newSeed, seed.toHex() + '\n')
-            ? 0
-            : fail(QStringLiteral("cannot write ") + newSeed);
+        const std::string why = updatekey::writeNewSeed(newSeed.toStdU16String());
+        return why.empty() ? 0
+                           : fail(QStringLiteral("cannot write the new key %1: %2")
+                                      .arg(newSeed, QString::fromLocal8Bit(why)));
     }
-    const auto keys = keysFrom(seedFile);
-    if (!keys)
+    const auto seed = updatekey::readSeed(seedFile.toStdU16String());
+    if (!seed)
         return fail(QStringLiteral("no 64-digit hex seed in \"%1\"\n%2")
                         .arg(seedFile, QString::fromLatin1(usage)));
+    const updatekey::KeyPair keys = updatekey::keyPairOf(*seed);
     if (printPublicKey) {
-        std::printf("%s\n", keys->publicKey.toHex().constData());
+        std::printf("%s\n", updatekey::hex(keys.publicKey.data(), keys.publicKey.size()).c_str());
         return 0;
     }
-    if (control.version.isNull() || !control.date.isValid() || from.isEmpty() || names.isEmpty())
+    if (version.isEmpty() || !control.date.isValid() || from.isEmpty() || names.isEmpty())
         return fail(QString::fromLatin1(usage));
+    if (const QString problem = versionProblem(version); !problem.isEmpty())
+        return fail(QStringLiteral("--version %1: %2").arg(version, problem));
+    control.version = QVersionNumber::fromString(version);
+    for (const QString &change : std::as_const(control.changes)) {
+        if (const QString problem = changeProblem(change); !problem.isEmpty())
+            return fail(QStringLiteral("--change \"%1\": %2")
+                            .arg(withoutControlCharacters(change), problem));
+    }
 
     for (const QString &name : names) {
-        if (!isSafeUpdatePath(name))
-            return fail(QStringLiteral("\"%1\" is not a path inside the program folder").arg(name));
+        if (const QString problem = nameProblem(name); !problem.isEmpty())
+            return fail(QStringLiteral("\"%1\": %2").arg(withoutControlCharacters(name), problem));
         QFile file(QDir(from).filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read %1").arg(file.fileName()));
@@ -131,11 +145,11 @@ int main(int argc, char *argv[])
         hash.addData(&file);
         control.files.append({ name, file.size(), hash.result() });
     }
-    const QByteArray message = canonicalContent(control);
-    control.signature.resize(crypto_sign_BYTES);
-    crypto_sign_detached(reinterpret_cast<unsigned char *>(control.signature.data()), nullptr,
-        reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
-        reinterpret_cast<const unsigned char *>(keys->secretKey.constData()));
-    return writeOut(out, formatControlFile(control)) ? 0
-                                                     : fail(QStringLiteral("cannot write ") + out);
+    if (const QString problem = controlFileProblem(control); !problem.isEmpty())
+        return fail(problem);
+    control.signature = signature(control, keys);
+    const QByteArray text = formatControlFile(control);
+    if (const QString problem = readBackProblem(text, control); !problem.isEmpty())
+        return fail(QStringLiteral("a client would refuse this control file: ") + problem);
+    return writeOut(out, text) ? 0 : fail(QStringLiteral("cannot write ") + out);
 }

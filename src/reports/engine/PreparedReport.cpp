@@ -91,15 +91,18 @@ void PreparedReport::resolveColumns(Data &data)
 
 void PreparedReport::resolveVariables(Data &data, const VariableCallback &callback)
 {
+    // Looked up by hash: a template may use many thousands of variables.
     QStringList names;
+    QHash<QString, int> slotOf;
     forEachToken(data.tpl, [&](Token &token) {
         if (token.kind != Token::Kind::Variable)
             return;
-        token.slot = int(names.indexOf(token.text));
-        if (token.slot < 0) {
-            token.slot = int(names.size());
+        auto known = slotOf.constFind(token.text);
+        if (known == slotOf.cend()) {
+            known = slotOf.insert(token.text, int(names.size()));
             names << token.text;
         }
+        token.slot = *known;
     });
     for (const QString &name : names) {
         QVariant value;

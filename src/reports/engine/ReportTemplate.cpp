@@ -51,8 +51,7 @@ public:
     ReportTemplate run()
     {
         m_result.source = m_source;
-        if (!m_xml.readNextStartElement())
-            failXml();
+        readProlog();
         if (m_xml.name() != QLatin1StringView("report"))
             fail(QStringLiteral("elemen utama harus <report>, bukan <%1>").arg(m_xml.name()));
         readReport();
@@ -68,6 +67,25 @@ public:
     }
 
 private:
+    // Up to the root element. A document type is refused: the entities it may declare expand
+    // without bound (a few hundred bytes that grow to gigabytes), and no template needs one.
+    void readProlog()
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::DTD:
+                fail(QStringLiteral("templat tidak boleh memuat deklarasi DOCTYPE"));
+            case QXmlStreamReader::StartElement:
+                return;
+            case QXmlStreamReader::Invalid:
+                failXml();
+            default:
+                break;
+            }
+        }
+        failXml();
+    }
+
     [[noreturn]] void fail(const QString &problem) const
     {
         throw templateError(m_source, int(m_xml.lineNumber()), problem);
