@@ -41,7 +41,11 @@ int reportStaging(const std::uint8_t *data, std::size_t size)
     const ReportKind &kind = *kinds[data[0] % std::size(kinds)];
     StagingConnection &connection = staging();
     connection.cmdTemp(QStringLiteral("DELETE FROM ") + kind.staging.table);
-    stageReply(connection, kind.staging, bytesOf(data + 1, size - 1), QDate(2024, 2, 29));
+    try {
+        stageReply(connection, kind.staging, bytesOf(data + 1, size - 1), QDate(2024, 2, 29));
+    } catch (const JsonError &) {
+        // A reply that cannot be read is told, and nothing is staged.
+    }
     return 0;
 }
 

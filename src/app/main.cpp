@@ -8,6 +8,7 @@
 #include "pickers/TfSelect.h"
 #include "reports/TfReport.h"
 #include "ui/FocusFrame.h"
+#include "ui/WaitWindow.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     installQtTranslation();
     QApplication::setStyle(ui::focusFrameStyle());
     ui::handBackActivation();
+    ui::installWaitWindow();
 
     // Start-up order: the main window, then the data module and the long-lived windows; the main
     // window's first show checks the connection once everything exists.

@@ -155,25 +155,27 @@ void TfMainForm::connectActions()
 
 void TfMainForm::openVoucherTransfer()
 {
+    const auto showBalances = [this](const vouchers::Balances &balances) {
+        SalJml->setValue(int(balances.promoterPaid));
+        SalFre->setValue(int(balances.promoterFree));
+        SaldoB->setValue(int(balances.branchPaid));
+        SaldoF->setValue(int(balances.branchFree));
+        // The branch panel shows the branch's balance as the list's footer does.
+        lblJVou->setText(QString::number(SaldoB->value()));
+        lblJFre->setText(QString::number(SaldoF->value()));
+    };
     openWindow<TfEntVoucher>(
         QStringLiteral("fEntVoucher"),
-        [this](TfEntVoucher &w) {
+        [this, showBalances](TfEntVoucher &w) {
             w.EdKodeID->setText(EdKode->text().trimmed());
             w.SaldoB->setValue(SalJml->value());
             w.SaldoF->setValue(SalFre->value());
             nSaldoB = SaldoB->value();
             nSaldoF = SaldoF->value();
+            connect(&w, &TfEntVoucher::serverBalancesRead, this, showBalances);
         },
-        [this](TfEntVoucher &w) {
-            // The vouchers moved from the branch to the promoter; nothing is reloaded. The branch
-            // panel shows the branch's balance as the list's footer does.
-            SalJml->setValue(SalJml->value() + int(w.paidAmount()));
-            SalFre->setValue(SalFre->value() + int(w.freeAmount()));
-            SaldoB->setValue(SaldoB->value() - int(w.paidAmount()));
-            SaldoF->setValue(SaldoF->value() - int(w.freeAmount()));
-            lblJVou->setText(QString::number(SaldoB->value()));
-            lblJFre->setText(QString::number(SaldoF->value()));
-        });
+        // The vouchers moved from the branch to the promoter; nothing is reloaded.
+        [showBalances](TfEntVoucher &w) { showBalances(w.balancesAfter()); });
 }
 
 void TfMainForm::chooseProvince()

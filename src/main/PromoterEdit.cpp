@@ -5,6 +5,7 @@
 #include "api/Endpoints.h"
 #include "api/Replies.h"
 #include "app/TfDtModul.h"
+#include "net/Errors.h"
 #include "net/Http.h"
 #include "net/WireDates.h"
 #include "ui/Controls.h"
@@ -48,8 +49,19 @@ void TfMainForm::showMenuBar(bool shown)
 
 void TfMainForm::savePromoter()
 {
-    // A failed request throws: the panel stays in edit mode with what the user typed.
-    const QString pesan = KirimData(api::promoterEditUrl(fDtModul->sURlNode, EdKode->text()));
+    // A failed request throws: the panel stays in edit mode with what the user typed. So does a
+    // lost answer, where sending the same edit again is harmless.
+    QString pesan;
+    try {
+        pesan = KirimData(api::promoterEditUrl(fDtModul->sURlNode, EdKode->text()));
+    } catch (const AnswerLostError &lost) {
+        ui::showTask(Title,
+            QStringLiteral("Jawaban server atas perubahan data promotor tidak diterima utuh (%1)."
+                           "\n\nHasilnya tidak diketahui: perubahan mungkin sudah tersimpan, "
+                           "mungkin belum. Data masih di layar; simpan lagi untuk memastikan.")
+                .arg(lost.message()));
+        return;
+    }
     if (pesan != QLatin1String("OK")) {
         ui::showTask(Title, QStringLiteral("Data promotor ditolak server: ") + pesan);
         return;

@@ -31,6 +31,18 @@ struct HttpError : KorvanError
     }
 };
 
+// The request went out but no whole answer came back (the connection broke, the answer was cut
+// short, the time-out struck, or the user cancelled): whether the server acted on it is not known.
+// A screen that changed something reads the server's state again instead of guessing, and never
+// sends again by itself.
+struct AnswerLostError : HttpError
+{
+    explicit AnswerLostError(const QString &message)
+        : HttpError(message)
+    {
+    }
+};
+
 // The reply is not JSON.
 struct JsonError : KorvanError
 {

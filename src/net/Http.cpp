@@ -1,12 +1,14 @@
 #include "net/Http.h"
 
 #include "net/Errors.h"
+#include "net/NetworkErrors.h"
 #include "net/ReplyReader.h"
 #include "net/TextCodec.h"
+#include "net/Wait.h"
 #include "net/WaitCursor.h"
 
 #include <QCursor>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,9 +25,9 @@ namespace {
 
 std::chrono::milliseconds timeoutOfRequests { 30000 };
 
-// Larger than any list the server sends: the buffer reservation and the decompression check stop
-// trusting a reply there.
-constexpr qint64 largestBody = qint64(1) << 30;
+// Far above the largest list (100,000 promoters are 30 MB), far below what brings a branch
+// office's machine to its knees.
+qint64 limitOfReplies = qint64(256) << 20;
 
 QNetworkAccessManager &manager()
 {
@@ -44,22 +46,15 @@ struct HttpReply
     // Set when the body was cut short after a success status; `body` holds what arrived.
     std::optional<HttpError> cut;
 
-    // The reply for everyone but list reading: a cut body is an error, never a success.
+    // The reply for everyone but list reading: a cut body is an error, never a success, and the
+    // request it answers may have been carried out.
     HttpReply &&whole() &&
     {
         if (cut)
-            throw *cut;
+            throw AnswerLostError(cut->message());
         return std::move(*this);
     }
 };
-
-QString withoutUrl(QString text, const QUrl &url)
-{
-    const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString();
-    text.replace(url.toString(), origin);
-    text.replace(url.toString(QUrl::FullyEncoded), origin);
-    return text;
-}
 
 bool isSuccess(const QVariant &status)
 {
@@ -87,30 +82,10 @@ std::optional<HttpError> shortOfAnnounced(QNetworkReply &reply, qsizetype receiv
     return std::nullopt;
 }
 
-HttpError failure(QNetworkReply &reply, const QUrl &url, qsizetype received)
-{
-    if (reply.error() == QNetworkReply::OperationCanceledError
-        || reply.error() == QNetworkReply::TimeoutError) {
-        return HttpError(QStringLiteral("Server %1 tidak menjawab dalam %2 detik")
-                             .arg(url.authority())
-                             .arg(timeoutOfRequests.count() / 1000.0));
-    }
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isSuccess(status))
-        return cutShort(reply, received);
-    if (status.isValid()) {
-        const QString reason =
-            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return HttpError(
-            QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
-    }
-    return HttpError(QStringLiteral("Tidak dapat terhubung ke server %1: %2")
-                         .arg(url.authority(), withoutUrl(reply.errorString(), url)));
-}
-
 // Moves the body out of the reply as it arrives, into one buffer sized from the announced length:
 // a big list is then copied once, while the transfer runs, instead of being gathered from the
-// reply's pieces into a second buffer of its size at the end.
+// reply's pieces into a second buffer of its size at the end. It stops the reply one byte past the
+// limit, however much a compressed body promises, so memory stays near the limit.
 class BodyCollector
 {
 public:
@@ -129,36 +104,140 @@ public:
 
     void take(QNetworkReply &reply)
     {
-        const qint64 available = reply.bytesAvailable();
-        if (available <= 0)
+        const qint64 available =
+            std::min(reply.bytesAvailable(), limitOfReplies + 1 - m_body.size());
+        if (available <= 0 || m_tooLarge)
             return;
         const qsizetype had = m_body.size();
         m_body.resize(had + available);
         const qint64 read = reply.read(m_body.data() + had, available);
         m_body.resize(had + std::max<qint64>(read, 0));
+        if (m_body.size() > limitOfReplies) {
+            m_tooLarge = true;
+            m_body = QByteArray();
+            reply.abort();
+        }
     }
+
+    bool tooLarge() const { return m_tooLarge; }
 
 private:
     void reserveAnnounced(QNetworkReply &reply)
     {
-        // The announced length is only a hint: a server that announces more than any list can
-        // be gets its body the ordinary way, as it arrives.
+        // The announced length is only a hint: a server that announces more than any reply may
+        // be gets its body the ordinary way, as it arrives, up to the limit.
         const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > m_body.capacity() && announced <= largestBody)
+        if (announced > m_body.capacity() && announced <= limitOfReplies)
             m_body.reserve(qsizetype(announced));
     }
 
     QByteArray &m_body;
+    bool m_tooLarge = false;
 };
+
+// One request while it waits: what the wait window shows and stops.
+class Exchange final : public PendingRequest
+{
+public:
+    explicit Exchange(const QByteArray &body)
+        : m_body(body)
+    {
+        m_clock.start();
+    }
+
+    // The reply must go before this exchange does.
+    void follow(QNetworkReply &reply)
+    {
+        m_reply = &reply;
+        QObject::connect(&reply, &QNetworkReply::requestSent, [this] { m_sent = true; });
+    }
+
+    qint64 bytesReceived() const override { return m_body.size(); }
+    std::chrono::milliseconds waited() const override
+    {
+        return std::chrono::milliseconds(m_clock.elapsed());
+    }
+    void cancel() override
+    {
+        // A Batal that comes with the answer is too late to stop it.
+        if (m_reply->isFinished())
+            return;
+        m_cancelled = true;
+        m_reply->abort();
+    }
+
+    bool cancelled() const { return m_cancelled; }
+    // The request went out and the server did not refuse it with an error status: whether it
+    // was carried out is not known.
+    bool answerLost() const
+    {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return m_sent && (!status.isValid() || isSuccess(status));
+    }
+
+private:
+    const QByteArray &m_body;
+    QNetworkReply *m_reply = nullptr;
+    QElapsedTimer m_clock;
+    bool m_sent = false;
+    bool m_cancelled = false;
+};
+
+// Qt stopped unpacking a compressed body after a success status: it unpacked to more than 40 times
+// its size past the threshold (a gzip bomb), or it is broken. Qt says which only in English.
+bool unpackingFailed(const QNetworkReply &reply)
+{
+    return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute))
+        && !reply.rawHeader(QByteArrayLiteral("Content-Encoding")).isEmpty()
+        && (reply.error() == QNetworkReply::UnknownContentError
+            || reply.error() == QNetworkReply::ProtocolFailure);
+}
+
+HttpError failure(QNetworkReply &reply, const QUrl &url, const Exchange &exchange,
+    const BodyCollector &body, qsizetype received)
+{
+    const QString server = url.authority();
+    if (body.tooLarge()) {
+        return HttpError(QStringLiteral("Jawaban server terlalu besar (lebih dari %1 MB): "
+                                        "koneksi ke server %2 diputus")
+                             .arg(limitOfReplies >> 20)
+                             .arg(server));
+    }
+    if (unpackingFailed(reply)) {
+        return HttpError(QStringLiteral("Jawaban server terlalu besar atau rusak: isinya yang "
+                                        "dikompresi melewati %1 MB atau tidak dapat dibuka; "
+                                        "koneksi ke server %2 diputus")
+                             .arg(limitOfReplies >> 20)
+                             .arg(server));
+    }
+    if (exchange.cancelled())
+        return HttpError(QStringLiteral("Menunggu jawaban server %1 dibatalkan").arg(server));
+    if (reply.error() == QNetworkReply::OperationCanceledError
+        || reply.error() == QNetworkReply::TimeoutError) {
+        return HttpError(QStringLiteral("Server %1 tidak menjawab dalam %2 detik")
+                             .arg(server)
+                             .arg(timeoutOfRequests.count() / 1000.0));
+    }
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isSuccess(status))
+        return cutShort(reply, received);
+    if (status.isValid()) {
+        const QString reason =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return HttpError(
+            QStringLiteral("HTTP/1.1 %1 %2").arg(status.toInt()).arg(reason).trimmed());
+    }
+    return HttpError(networkErrorText(reply.error(), server));
+}
 
 HttpReply send(const QString &aURL, const QByteArray *postBody)
 {
     const QUrl url(aURL);
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeoutOfRequests.count()));
-    // Qt refuses a compressed body that grows more than 40 times past 10 MB, and a long list of
-    // repeated members does: the whole list would be lost as a reply "cut after 0 bytes".
-    request.setDecompressedSafetyCheckThreshold(largestBody);
+    // Qt refuses a compressed body that unpacks to more than 40 times its size past this
+    // threshold; at the limit, it stops a gzip bomb before unpacking all of it.
+    request.setDecompressedSafetyCheckThreshold(limitOfReplies);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {
@@ -170,20 +249,28 @@ HttpReply send(const QString &aURL, const QByteArray *postBody)
     WaitCursor wait;
     HttpReply result;
     BodyCollector body(result.body);
+    Exchange exchange(result.body);
     std::unique_ptr<QNetworkReply> reply(
         postBody ? manager().post(request, *postBody) : manager().get(request));
+    // Without a bound, Qt's network thread reads a fast server's body into memory as fast as it
+    // comes, however far the collector lags behind (gigabytes of an endless reply on a busy
+    // machine); with one, it stops reading from the socket until the collector has taken the
+    // bytes.
+    reply->setReadBufferSize(qint64(4) << 20);
     body.follow(*reply);
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    exchange.follow(*reply);
+    waitForReply(*reply, exchange);
     body.take(*reply);
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const bool success = isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute));
-    if (!success)
-        throw failure(*reply, url, result.body.size());
+    if (!success || exchange.cancelled() || body.tooLarge() || unpackingFailed(*reply)) {
+        const HttpError error = failure(*reply, url, exchange, body, result.body.size());
+        if (exchange.answerLost())
+            throw AnswerLostError(error.message());
+        throw error;
+    }
     result.cut = reply->error() != QNetworkReply::NoError
-        ? failure(*reply, url, result.body.size())
+        ? failure(*reply, url, exchange, body, result.body.size())
         : shortOfAnnounced(*reply, result.body.size());
     return result;
 }
@@ -196,6 +283,16 @@ std::optional<HttpError> bodyCutShort(QNetworkReply &reply)
     if (reply.error() != QNetworkReply::NoError)
         return cutShort(reply, received);
     return shortOfAnnounced(reply, received);
+}
+
+void setReplyLimit(qint64 bytes)
+{
+    limitOfReplies = bytes;
+}
+
+qint64 replyLimit()
+{
+    return limitOfReplies;
 }
 
 void setRequestTimeout(std::chrono::milliseconds timeout)

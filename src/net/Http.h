@@ -13,16 +13,23 @@
 
 class QNetworkReply;
 
-// Blocking HTTP for the screens. Every call waits in a local event loop that takes no user input,
-// under a wait cursor, so the window repaints but one action runs at a time. Redirects are not
-// followed. A failed connection, a silence longer than the time-out, a status other than 2xx or a
-// body cut short after a success status throws HttpError; messages never carry the URL (it may
+// Blocking HTTP for the screens. Every call waits in a local event loop under a wait cursor, so the
+// window repaints but one action runs at a time; a wait past a moment is shown by the observer
+// (net/Wait.h), which lets the user stop it. Redirects are not followed. A failed connection, a
+// silence longer than the time-out, a status other than 2xx, a body cut short after a success
+// status, a reply past the size limit or a cancelled wait throws HttpError; once the request went
+// out and no whole answer came, it is an AnswerLostError. Messages never carry the URL (it may
 // hold a password). Only list reading goes on with a cut body (getList below).
 
 // Time-out for connecting and for any pause in a transfer; 30 s unless a test shortens it. The
 // update component's requests keep it too.
 void setRequestTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds requestTimeout();
+
+// The most decompressed bytes a reply may bring, 256 MB unless a test lowers it. The update
+// downloads keep their own smaller limits.
+void setReplyLimit(qint64 bytes);
+qint64 replyLimit();
 
 // For a reply of another client that has finished after a success status: the error saying how
 // its body was cut short (the connection broke off, or less came than it announced), or nothing

@@ -2,6 +2,7 @@
 
 #include "api/Replies.h"
 #include "net/Errors.h"
+#include "reports/ReplyStaging.h"
 #include "reports/staging/StagingConnection.h"
 
 namespace {
@@ -19,6 +20,7 @@ void addTestCounts(StagingConnection &connection, QByteArray testRecapReply)
 {
     using namespace api::testrecap;
     const api::ListResult recap = api::readTestRecap(std::move(testRecapReply));
+    throwIfUnreadable(recap.error);
     sqlite::Connection &db = connection.database();
     sqlite::Statement update =
         db.prepare(QStringLiteral("UPDATE Tr_Promotor SET Jumlah = ?, Free = ? WHERE Nama = ?"));

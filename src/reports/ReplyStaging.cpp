@@ -64,12 +64,17 @@ QString ageText(const QString &birthDate, QDate today)
     return age ? umurText(*age) : QString();
 }
 
+void throwIfUnreadable(const std::optional<KorvanError> &error)
+{
+    if (error && error->className() == QLatin1StringView("JsonError"))
+        throw JsonError(QStringLiteral("Data dari server tidak dapat dibaca: ") + error->message());
+}
+
 StagingOutcome stageReply(
     StagingConnection &connection, const StagingPlan &plan, QByteArray reply, QDate today)
 {
     const api::ListResult list = plan.read(std::move(reply));
-    if (list.error && list.error->className() == QLatin1StringView("JsonError"))
-        return {};
+    throwIfUnreadable(list.error);
 
     RowStager stager(connection, plan.table, plan.columns());
     StagingOutcome outcome;

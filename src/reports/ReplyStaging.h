@@ -55,10 +55,15 @@ struct StagingOutcome
 
 // Stages the elements of `reply` into the plan's table in one transaction, in their order; a key
 // an element lacks leaves its columns empty (or at their default). `today` is the day ages are
-// taken at. A reply that is not JSON at all stages nothing and is no failure: the report is empty.
-// Throws DatabaseError when the table cannot be written at all (missing table, failed commit).
+// taken at. Throws DatabaseError when the table cannot be written at all (missing table, failed
+// commit), and stages nothing and throws JsonError (throwIfUnreadable) for a reply that cannot be
+// read: an unreadable reply is no empty period.
 StagingOutcome stageReply(
     StagingConnection &connection, const StagingPlan &plan, QByteArray reply, QDate today);
+
+// Throws "the server's data could not be read" with the reason when `error` says the reply is not
+// JSON (not JSON at all, broken off, or a token that cannot be read).
+void throwIfUnreadable(const std::optional<KorvanError> &error);
 
 // The age text of a "TglLahir" text on `today`: empty for the texts that stand for no birth date
 // ("", "0000-00-00", "1111-11-11", "1899-12-30", anything starting with "7") and for a birth after

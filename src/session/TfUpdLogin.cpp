@@ -61,8 +61,20 @@ void TfUpdLogin::cmdOKClick()
     if (!credentials)
         return;
     // A failed request or an unreadable reply reaches the error box; the dialog stays open.
-    const QString status =
-        Update_Dt(api::updUserPassUrl(fDtModul->sURlNode, credentials->user, credentials->pass));
+    QString status;
+    try {
+        status = Update_Dt(
+            api::updUserPassUrl(fDtModul->sURlNode, credentials->user, credentials->pass));
+    } catch (const AnswerLostError &lost) {
+        // The session keeps the password it has; the user may try again or cancel.
+        ui::showTask(QString::fromLatin1(ui::AppTitle),
+            QStringLiteral("Jawaban server atas penggantian password tidak diterima utuh (%1)."
+                           "\n\nHasilnya tidak diketahui: password mungkin sudah berganti, "
+                           "mungkin belum. Sesi ini tetap memakai password yang lama.")
+                .arg(lost.message()));
+        EdPass->setFocus();
+        return;
+    }
     if (status != QLatin1String("OK")) {
         // Refused: the session keeps the old password and the user may try again or cancel.
         // The server's answer says why, as a refused transfer or edit does.

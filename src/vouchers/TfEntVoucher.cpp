@@ -3,6 +3,7 @@
 #include "api/Bodies.h"
 #include "api/Endpoints.h"
 #include "app/TfDtModul.h"
+#include "net/Errors.h"
 #include "net/Http.h"
 #include "ui/Controls.h"
 #include "ui/Guard.h"
@@ -228,7 +229,14 @@ void TfEntVoucher::btnSaveClick()
         refuse(EdDispos, QStringLiteral("Disposisi, Harus Diisi ....!"));
         return;
     }
-    const QString pesan = KirimData(api::voucherTransferUrl(fDtModul->sURlNode, fDtModul->pm_Kode));
+    const vouchers::Balances before = balancesBefore();
+    QString pesan;
+    try {
+        pesan = KirimData(api::voucherTransferUrl(fDtModul->sURlNode, fDtModul->pm_Kode));
+    } catch (const AnswerLostError &lost) {
+        settleLostAnswer(before, lost.message());
+        return;
+    }
     if (pesan != QLatin1String("OK")) {
         // Nothing moved: the window stays open with what the user entered.
         ui::showTask(QString::fromLatin1(ui::AppTitle),
@@ -236,7 +244,41 @@ void TfEntVoucher::btnSaveClick()
         return;
     }
     ui::showTask(QString::fromLatin1(ui::AppTitle), QStringLiteral("Data Sudah Di-Update"));
+    m_after = before.moved(paidAmount(), freeAmount());
     accept();
+}
+
+vouchers::Balances TfEntVoucher::balancesBefore() const
+{
+    return { SaldoB->value(), SaldoF->value(), nSaldoB, nSaldoF };
+}
+
+void TfEntVoucher::settleLostAnswer(const vouchers::Balances &before, const QString &lost)
+{
+    std::optional<vouchers::Balances> now;
+    QString rereadFailure;
+    try {
+        now = vouchers::readServerBalances(fDtModul->sURlNode, EdKodeID->text(), fDtModul->pm_Kode);
+    } catch (const KorvanError &e) {
+        rereadFailure = e.message();
+    }
+    const vouchers::TransferOutcome outcome =
+        vouchers::transferOutcome(before, now, paidAmount(), freeAmount());
+    ui::showTask(QString::fromLatin1(ui::AppTitle),
+        vouchers::lostTransferMessage(outcome, lost, now, rereadFailure));
+    if (outcome == vouchers::TransferOutcome::Recorded) {
+        m_after = *now;
+        accept();
+        return;
+    }
+    if (outcome == vouchers::TransferOutcome::Unknown && now) {
+        // The checks of a second save go by what the server holds now.
+        SaldoB->setValue(int(now->promoterPaid));
+        SaldoF->setValue(int(now->promoterFree));
+        nSaldoB = qint32(now->branchPaid);
+        nSaldoF = qint32(now->branchFree);
+        Q_EMIT serverBalancesRead(*now);
+    }
 }
 
 QString TfEntVoucher::KirimData(const QString &aURL)

@@ -2,11 +2,19 @@
 
 #include <httplib.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+
+namespace {
+
+// A content type the server does not compress, so the bytes go out as they are.
+const char *const uncompressedType = "application/json; charset=utf-8";
+
+} // namespace
 
 std::string testLoopbackAddress()
 {
@@ -84,8 +92,6 @@ void FakeServer::replyWith(const std::string &target, Handler handler)
 
 void FakeServer::replyCut(const std::string &target, std::string sent, Cut framing)
 {
-    // A content type the server does not compress, so the bytes go out as they are.
-    static const std::string type = "application/json; charset=utf-8";
     replyWith(target,
         [sent = std::move(sent), framing](const httplib::Request &, httplib::Response &res) {
             // Writes the bytes once; a provider that then answers false makes the server drop the
@@ -100,16 +106,16 @@ void FakeServer::replyCut(const std::string &target, std::string sent, Cut frami
             };
             switch (framing) {
             case Cut::AfterContentLength:
-                res.set_content_provider(sent.size() * 2, type,
+                res.set_content_provider(sent.size() * 2, uncompressedType,
                     [once](std::size_t offset, std::size_t, httplib::DataSink &sink) {
                         return once(offset, sink);
                     });
                 break;
             case Cut::InChunks:
-                res.set_chunked_content_provider(type, once);
+                res.set_chunked_content_provider(uncompressedType, once);
                 break;
             case Cut::AtConnectionClose:
-                res.set_content_provider(type, once);
+                res.set_content_provider(uncompressedType, once);
                 break;
             }
         });
@@ -118,10 +124,72 @@ void FakeServer::replyCut(const std::string &target, std::string sent, Cut frami
 void FakeServer::stall(const std::string &target)
 {
     replyWith(target, [this](const httplib::Request &, httplib::Response &res) {
-        std::unique_lock lock(m_mutex);
-        m_release.wait_for(lock, std::chrono::seconds(10), [this] { return m_closing; });
+        holdUntilClosing();
         res.set_content("{}", "application/json");
     });
+}
+
+void FakeServer::replySlowly(
+    const std::string &target, std::string body, std::chrono::milliseconds pause)
+{
+    replyWith(target,
+        [this, body = std::move(body), pause](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(body.size(), uncompressedType,
+                [this, body, pause](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                    return pauseUnlessClosing(pause) && sink.write(body.data() + offset, 1);
+                });
+        });
+}
+
+void FakeServer::replyEndless(const std::string &target)
+{
+    replyWith(target, [this](const httplib::Request &, httplib::Response &res) {
+        res.set_chunked_content_provider(
+            uncompressedType, [this](std::size_t offset, httplib::DataSink &sink) {
+                static const std::string blanks(64 * 1024, ' ');
+                if (offset == 0 && !sink.write("[", 1))
+                    return false;
+                return pauseUnlessClosing(std::chrono::milliseconds(0))
+                    && sink.write(blanks.data(), blanks.size());
+            });
+    });
+}
+
+void FakeServer::replyDeflated(const std::string &target, const std::string &body)
+{
+    // qCompress writes a zlib stream behind a length of four bytes: "deflate" is that stream.
+    const QByteArray packed = qCompress(QByteArray::fromStdString(body), 9).mid(4);
+    replyWith(
+        target, [packed = packed.toStdString()](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Content-Encoding", "deflate");
+            res.set_content(packed, uncompressedType);
+        });
+}
+
+void FakeServer::loseAnswer(const std::string &target, Loss loss, std::function<void()> effect)
+{
+    replyWith(target,
+        [this, loss, effect = std::move(effect)](const httplib::Request &, httplib::Response &res) {
+            effect();
+            if (loss == Loss::NoAnswer) {
+                holdUntilClosing();
+                return;
+            }
+            res.set_content_provider(15, uncompressedType,
+                [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
+        });
+}
+
+bool FakeServer::pauseUnlessClosing(std::chrono::milliseconds pause)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_release.wait_for(lock, pause, [this] { return m_closing; });
+}
+
+void FakeServer::holdUntilClosing()
+{
+    std::unique_lock lock(m_mutex);
+    m_release.wait_for(lock, std::chrono::seconds(10), [this] { return m_closing; });
 }
 
 void FakeServer::reset()

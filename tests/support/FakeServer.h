@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -65,6 +66,21 @@ public:
     void replyCut(const std::string &target, std::string sent, Cut framing);
     // Holds the request open without answering until the test ends (for time-outs).
     void stall(const std::string &target);
+    // Answers `body` one byte at a time, a pause before each, with its length announced.
+    void replySlowly(const std::string &target, std::string body, std::chrono::milliseconds pause);
+    // Answers "[" and then blanks without end, in chunks, until the client gives up.
+    void replyEndless(const std::string &target);
+    // Answers `body` compressed ("Content-Encoding: deflate"), as a gzip bomb is sent.
+    void replyDeflated(const std::string &target, const std::string &body);
+    // The request is carried out (`effect` runs, e.g. routes change as the server records a
+    // transfer) and then its answer is lost: the connection breaks after the headers (announcing
+    // 15 bytes), or no answer comes at all until the test ends.
+    enum class Loss
+    {
+        CutAfterHeaders,
+        NoAnswer
+    };
+    void loseAnswer(const std::string &target, Loss loss, std::function<void()> effect);
     void reset();
 
     std::vector<Request> requests() const;
@@ -73,6 +89,10 @@ public:
 
 private:
     void handle(const httplib::Request &req, httplib::Response &res);
+    // Sleeps for `pause`; false when the server is closing meanwhile.
+    bool pauseUnlessClosing(std::chrono::milliseconds pause);
+    // Holds a request until the server closes (or ten seconds pass).
+    void holdUntilClosing();
 
     std::string m_host;
     std::vector<std::unique_ptr<httplib::Server>> m_servers;

@@ -1,4 +1,5 @@
 #include "ReportFixtures.h"
+#include "WidgetTest.h"
 
 #include "app/ProgramFolder.h"
 #include "reports/ReportWindow.h"
@@ -108,7 +109,8 @@ Printed pressPreview(ReportWindow &window, const std::function<void(TfPreview &)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == &window)
+        // A long reply may show the wait window first.
+        if (!modal || modal == &window || modal == shownWaitWindow())
             return;
         watch.stop();
         auto *shown = qobject_cast<TfPreview *>(modal);

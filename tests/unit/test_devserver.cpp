@@ -13,6 +13,7 @@
 #include "update/UpdateSignature.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 
 #include "Routes.h"
 #include "SampleData.h"
@@ -317,6 +318,20 @@ TEST_F(DevServerTest, EveryReportAnswersAnyPastMonthWithAFewHundredRowsTheSameEa
                   .rows.rowCount(),
         0)
         << "nothing happens in the future";
+}
+
+TEST_F(DevServerTest, ASlowedServerAnswersTheSameLaterAndTrickled)
+{
+    const QString url = api::cekServerUrl(base());
+    const QByteArray normal = getUrlBytes(url);
+    s_shared->delay = std::chrono::milliseconds(200);
+    s_shared->trickle = std::chrono::milliseconds(5);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(getUrlBytes(url), normal);
+    EXPECT_GE(clock.elapsed(), 200 + 5 * normal.size());
+    s_shared->delay = std::chrono::milliseconds(0);
+    s_shared->trickle = std::chrono::milliseconds(0);
 }
 
 TEST(DevServerSample, MorePromotersGiveMoreReportRows)

@@ -3,11 +3,13 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportTemplate.h"
+#include "reports/engine/TextWrap.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -380,6 +382,12 @@ TEST(ReportTemplate, MistakesNameTheFileAndLine)
         { "<report dataset=\"d\">\n<detail height=\"5\">\n<field column=\"X\" "
           "format=\"#.#.#\"/>\n</detail>\n</report>",
             3, "#.#.#" },
+        { "<report dataset=\"d\">\n<detail height=\"5\">\n<text "
+          "wrap=\"true\">x</text>\n</detail>\n</report>",
+            3, "wrap" },
+        { "<report dataset=\"d\">\n<detail height=\"5\">\n<field column=\"X\" "
+          "wrap=\"kadang\"/>\n</detail>\n</report>",
+            3, "kadang" },
         { "<report dataset=\"d\">\n<detail height=\"5\"/>\n<detail height=\"5\"/>\n</report>", 3,
             "dua kali" },
         { "<report dataset=\"d\">\n<groupHeader column=\"A\" height=\"5\"/>\n<groupFooter "
@@ -494,9 +502,9 @@ TEST(ReportTemplate, AFailedLoadNeverLeavesTheTemplateLoadedBefore)
 namespace {
 
 // A page drawn at 10 pixels per millimetre.
-QImage paint(const PreparedReport &report, int page = 0)
+QImage paint(const PreparedReport &report, int page = 0, QSize size = QSize(1000, 1000))
 {
-    QImage image(1000, 1000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(10000);
     image.setDotsPerMeterY(10000);
     image.fill(Qt::white);
@@ -586,4 +594,144 @@ TEST(ReportPainting, TextsMeasuredFromTheirCharactersMatchTheirLayout)
     const report::LatinAdvances latin = report::LatinAdvances::measure(tpl.fonts[0], 96, 96);
     for (const char *text : { "日本", "Efisiensi", "Waffle", "Aflah" })
         EXPECT_FALSE(latin.width(QString::fromUtf8(text))) << text;
+}
+
+TEST(ReportWrap, LinesBreakWhereTheyMayAndKeepTheWholeText)
+{
+    const report::ReportTemplate tpl = report::parseTemplate(
+        reportXml(QStringLiteral("<detail height=\"5\"/>")), QStringLiteral("test.fr3"));
+    const QFont &font = tpl.fonts[0];
+    constexpr int Dpi = 1200;
+    const report::LatinAdvances latin = report::LatinAdvances::measure(font, Dpi, Dpi);
+    const report::TextWrap wrap(latin, font, Dpi);
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    const QFontMetricsF fm(font, &device);
+
+    struct Case
+    {
+        const char *text;
+        const char *room; // the box is as wide as this text
+        const char *expected; // the lines, "|" between them; empty: only the general checks
+    };
+    const Case cases[] = {
+        { "Ani Budi", "Ani Budi", "Ani Budi" },
+        { "Raden Ajeng Kartini", "Raden Ajeng", "Raden Ajeng|Kartini" },
+        { "Raden   Ajeng", "Raden Ajeng", "Raden|Ajeng" },
+        { "siti.nurhaliza@contoh.co.id", "siti.nurhaliza@", "siti.nurhaliza@|contoh.co.id" },
+        { "Ani\nBudi\tCici", "Ani Budi Cici", "Ani Budi Cici" },
+        { "", "x", "" },
+        { "Srikandi", "S", "S|r|i|k|a|n|d|i" },
+        { "Pangeranmangkubumiwijayakusuma", "Pangeran", "" },
+        { "Dédé Çimahi Ålesund Wijayakusuma", "Dédé Çimahi", "" },
+        { "山田 太郎 はやし ひろし", "山田 太郎", "" },
+        { "Name 😀😀😀😀 Emoji", "Name 😀", "" },
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        // The width of the room's characters as paging adds them, without ligatures.
+        const double width = fm.horizontalAdvance(QString::fromUtf8(c.room)) + 0.5;
+        const std::vector<QString> lines = wrap.lines(text, width);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(wrap.lineCount(text, width), int(lines.size()));
+        if (*c.expected)
+            EXPECT_EQ(
+                QStringList(lines.begin(), lines.end()).join(u'|'), QString::fromUtf8(c.expected));
+        // Nothing is lost but the blanks the lines break at.
+        QString joined;
+        for (const QString &line : lines) {
+            EXPECT_TRUE(line.isEmpty() || (!line.front().isSpace() && !line.back().isSpace()));
+            // A line wider than the box holds one character that is.
+            if (line.size() > 2 || (line.size() == 2 && !line[0].isHighSurrogate()))
+                EXPECT_LE(fm.horizontalAdvance(line), width + 2) << line.toStdString();
+            joined += line;
+        }
+        QString blankless = text;
+        blankless.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_EQ(joined.remove(u' '), blankless);
+    }
+}
+
+TEST(ReportWrap, AWrappedFieldGrowsItsBandAndPrintsEveryLine)
+{
+    const QString longName = QStringLiteral("Raden Ajeng Kartini Soerjaningrat Djojoadiningrat");
+    TableRows rows({ "Nama" }, { { "Ani" }, { longName }, { "Budi" } });
+    const auto report = prepareReport(QStringLiteral(R"(
+        <detail height="5">
+          <field column="Nama" width="30" wrap="true"/>
+          <field column="Nama" x="40" width="30"/>
+        </detail>)"),
+        rows);
+    const auto placements = report->placements(0);
+    ASSERT_EQ(placements.size(), 3u);
+    const report::Item &wrapped = report->bandOf(placements[1]).items[0];
+    const std::vector<QString> lines = report->wrappedLines(wrapped, placements[1]);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(QStringList(lines.begin(), lines.end()).join(u' '), longName);
+    const double line = report->wrappedLineHeight(wrapped);
+    EXPECT_GT(line, 2.5);
+    EXPECT_LT(line, 5);
+    EXPECT_EQ(report->placementHeight(placements[0]), 5);
+    EXPECT_NEAR(report->placementHeight(placements[1]), 5 + (lines.size() - 1) * line, 1e-4);
+    EXPECT_EQ(report->placementHeight(placements[2]), 5);
+    const std::vector<double> tops = report->placementTops(0);
+    EXPECT_NEAR(tops[2], 5 + report->placementHeight(placements[1]), 1e-4);
+
+    // The lines fill the grown box, the field beside it keeps one line cut to its width, and
+    // the next row starts below the last line.
+    const QImage image = paint(*report);
+    const int grownBottom = int(tops[2] * 10);
+    EXPECT_TRUE(inked(image, QRect(0, grownBottom - int(line * 10), 300, int(line * 10))));
+    EXPECT_FALSE(inked(image, QRect(305, 0, 90, grownBottom + 50))) << "ran past its box";
+    EXPECT_FALSE(inked(image, QRect(400, 101, 300, grownBottom - 101))) << "only one line";
+
+    // A page of such rows holds as many as their grown heights allow.
+    TableRows many({ "Nama" });
+    for (int i = 0; i < 40; ++i)
+        many.add({ longName });
+    const auto paged = prepareReport(
+        QStringLiteral("<detail height=\"5\"><field column=\"Nama\" width=\"30\" wrap=\"true\"/>"
+                       "</detail>"),
+        many);
+    const int perPage = int(100 / report->placementHeight(placements[1]) + 1e-6);
+    EXPECT_EQ(int(paged->placements(0).size()), perPage);
+    EXPECT_EQ(paged->pageCount(), (40 + perPage - 1) / perPage);
+}
+
+TEST(ReportPaging, APageNarrowerThanTheBandsTakesTheReportScaledToItsWidth)
+{
+    TableRows rows({ "K" });
+    for (int i = 0; i < 30; ++i)
+        rows.add({ QStringLiteral("A") });
+    const auto landscape = prepareReport(QStringLiteral(R"(
+        <detail height="10" fill="#000000"/>
+        <summary height="10"><text x="180" width="20">Kanan</text></summary>)"),
+        rows, {}, QStringLiteral("page=\"100x200\" orientation=\"landscape\""));
+    EXPECT_EQ(landscape->fitScale(), 1);
+    EXPECT_EQ(landscape->pageCount(), 4);
+
+    const auto portrait = landscape->withPageLayout(
+        QPageLayout(QPageSize(QSizeF(100, 200), QPageSize::Millimeter), QPageLayout::Portrait, {}));
+    EXPECT_DOUBLE_EQ(portrait->fitScale(), 0.5);
+    EXPECT_DOUBLE_EQ(portrait->contentWidth(), 200);
+    EXPECT_DOUBLE_EQ(portrait->contentHeight(), 400);
+    // Half as large, so forty rows of 10 mm fit a page 200 mm high: the 30 rows and the summary.
+    ASSERT_EQ(portrait->pageCount(), 1);
+    const QImage image = paint(*portrait, 0, QSize(1000, 2000));
+    // The rows end at 300 mm of the report, 150 mm of paper; the summary's text at the right
+    // edge is on the paper, from 90 to 100 mm.
+    EXPECT_TRUE(inked(image, QRect(0, 0, 1000, 1)));
+    EXPECT_TRUE(inked(image, QRect(900, 1500, 100, 50)));
+    EXPECT_FALSE(inked(image, QRect(0, 1502, 890, 48)));
+    const auto hit = portrait->find(QStringLiteral("Kanan"), std::nullopt);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(portrait->itemRect(*hit), QRectF(90, 150, 10, 5));
+
+    // A wider page leaves the report as it is.
+    const auto wider = landscape->withPageLayout(QPageLayout(
+        QPageSize(QSizeF(100, 300), QPageSize::Millimeter), QPageLayout::Landscape, {}));
+    EXPECT_EQ(wider->fitScale(), 1);
+    EXPECT_EQ(wider->pageCount(), 4);
 }

@@ -16,12 +16,15 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -457,4 +460,70 @@ TEST_F(ReportExportTest, PrintingHonoursTheRangeAndCopies)
     printer.setOutputFileName(out("stopped.pdf"));
     EXPECT_FALSE(report::printPages(*report, printer, { 0, 1, 2 }, [](int, int) { return false; }));
     EXPECT_FALSE(QFile::exists(out("stopped.pdf")));
+}
+
+// The landscape reports set up in portrait, and names and remarks longer than their columns: the
+// PDF holds every column, and every wrapped field in whole lines, never cut with "…".
+TEST_F(ReportExportTest, APortraitPrintKeepsEveryColumnAndWrappedFieldsPrintWhole)
+{
+    struct Case
+    {
+        const char *file;
+        TableRows rows;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        { "DafVoucher.fr3",
+            TableRows({ "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree",
+                          "SaldoJ", "SaldoF" },
+                { { "TV0001", "2024-05-02", "C01", "P0012", "Transfer",
+                    "Transfer voucher bayar untuk pemeriksaan kesehatan karyawan PT Sumber Makmur "
+                    "Sejahtera di Kabupaten Bandung Barat, dibayar lunas pada hari yang sama",
+                    "1234", "56", "98765", "4321" } }),
+            { "V.Bayar", "V.Free", "Saldo Bayar", "Saldo Free", "1,234", "56", "98,765",
+                "4,321" } },
+        { "DafPerson.fr3",
+            TableRows({ "KodeID", "Nama", "Instansi", "Phone", "Email", "KetHasil", "StaBayar",
+                          "VoucherID", "Umur" },
+                { { "H251213P0002-1", "Raden Ajeng Kartini Djojoadiningrat Putri",
+                    "Dinas Kesehatan Kabupaten Jepara Jawa Tengah", "081234567890",
+                    "kartini.djojoadiningrat@pemkab-jepara.id", "N", "1", "VC01-A25121300021",
+                    "35 Th-11Bl" } }),
+            { "Umur", "35 Th-11Bl", "Kode Voucher", "H251213P0002-1", "VC01-A25121300021" } },
+    };
+    const QPageLayout portrait(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    for (const Case &c : cases) {
+        report::Report engine(QStringLiteral("frxDBRep"));
+        engine.loadFromFile(QDir(templatesFolder()).filePath(QString::fromLatin1(c.file)));
+        const auto landscape = engine.prepare(std::make_shared<TableRows>(c.rows));
+        ASSERT_EQ(landscape->pageLayout().orientation(), QPageLayout::Landscape);
+        for (const auto &report : { landscape, landscape->withPageLayout(portrait) }) {
+            const bool scaled = report->fitScale() < 1;
+            SCOPED_TRACE(std::string(c.file) + (scaled ? " in portrait" : " in landscape"));
+            ASSERT_TRUE(report::exportReport(*report, ExportFormat::Pdf, out("report.pdf"), {}));
+            const QString text = pdfText(out("report.pdf"));
+            for (const QString &shown : c.shown)
+                EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+            const auto placements = report->placements(0);
+            const auto detail = std::find_if(placements.begin(), placements.end(),
+                [](const report::Placement &p) { return p.kind == report::BandKind::Detail; });
+            ASSERT_NE(detail, placements.end());
+            const report::Placement &row = *detail;
+            int wrappedFields = 0;
+            for (const report::Item &item : report->bandOf(row).items) {
+                if (!item.wrap)
+                    continue;
+                const std::vector<QString> lines = report->wrappedLines(item, row);
+                if (lines.size() > 1)
+                    ++wrappedFields;
+                EXPECT_EQ(QStringList(lines.begin(), lines.end()).join(QString()).remove(u' '),
+                    report->itemText(item, row, 0).remove(u' '));
+                for (const QString &line : lines)
+                    EXPECT_TRUE(text.contains(line)) << line.toStdString();
+            }
+            EXPECT_GT(wrappedFields, 0);
+        }
+    }
 }

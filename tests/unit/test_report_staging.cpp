@@ -164,9 +164,6 @@ TEST_F(ReportStagingTest, ABadElementStopsTheStagingAndKeepsTheRowsBeforeIt)
         { "data that is no array", reports::testRecap(), R"({"data":{"KodeID":"P1"}})", 0, true },
         { "a reply that is an array", reports::testRecap(), R"([{"KodeID":"P1"}])", 0, true },
         { "an empty list", reports::testRecap(), R"({"data":[]})", 0, false },
-        { "a reply that is not JSON", reports::testRecap(), "<html>Server Error</html>", 0, false },
-        { "JSON that breaks off", reports::testRecap(),
-            R"({"data":[{"KodeID":"P1"},{"KodeID":"P2")", 0, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +172,32 @@ TEST_F(ReportStagingTest, ABadElementStopsTheStagingAndKeepsTheRowsBeforeIt)
         EXPECT_EQ(outcome.staged, c.staged);
         EXPECT_EQ(outcome.failure.has_value(), c.failure);
         EXPECT_EQ(rows(c.kind.staging.table, "AutoID").size(), c.staged) << "rows in the table";
+    }
+}
+
+// A reply that cannot be read is no empty period: it is told, with the reason, and stages nothing.
+TEST_F(ReportStagingTest, AReplyThatCannotBeReadIsToldAndStagesNothing)
+{
+    const std::pair<const char *, QByteArray> cases[] = {
+        { "not JSON", "<html>Server Error</html>" },
+        { "JSON that breaks off", R"({"data":[{"KodeID":"P1"},{"KodeID":"P2")" },
+        { "a lone surrogate", R"({"data":[{"KodeID":"P1"},{"KodeID":"\ud800"}]})" },
+        { "a NUL byte", QByteArray(R"({"data":[{"KodeID":"P1"},{"KodeID":"P)") + '\0' + R"("}]})" },
+        { "a number out of range", R"({"data":[{"KodeID":"P1","Jml":1e99999}]})" },
+    };
+    for (const auto &[what, reply] : cases) {
+        SCOPED_TRACE(what);
+        clear(reports::testRecap().staging.table);
+        try {
+            stageReply(ConTemp, reports::testRecap().staging, reply, today);
+            ADD_FAILURE() << "no error";
+        } catch (const JsonError &e) {
+            EXPECT_TRUE(
+                e.message().startsWith("Data dari server tidak dapat dibaca: JSON tidak valid"))
+                << e.what();
+        }
+        EXPECT_TRUE(rows(reports::testRecap().staging.table, "AutoID").isEmpty());
+        EXPECT_THROW(addTestCounts(ConTemp, reply), JsonError) << "the demo's second reply too";
     }
 }
 

@@ -6,10 +6,13 @@
 #include "net/ConnectionKind.h"
 #include "net/Errors.h"
 #include "net/Http.h"
+#include "net/Wait.h"
+#include "ui/WaitWindow.h"
 
 #include <httplib.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 using Transport = ServerTest;
 
@@ -57,7 +60,10 @@ TEST_F(Transport, RefusedConnectionRaisesAClearMessage)
                       .arg(server().host()));
         FAIL() << "no error";
     } catch (const HttpError &e) {
-        EXPECT_TRUE(e.message().startsWith("Tidak dapat terhubung ke server")) << e.what();
+        // In the user's words, naming the server; Qt's own text is English.
+        EXPECT_EQ(e.message(),
+            "Tidak dapat terhubung ke server " + server().host()
+                + ":1: koneksi ditolak, tidak ada layanan server di alamat itu");
         EXPECT_FALSE(e.message().contains("secret"));
     }
 }
@@ -276,6 +282,100 @@ TEST_F(Transport, AbsoluteEndpointsUseTheDefaultServerOnTheirPorts)
     const auto recap = api::readVoucherRecap(getUrlBytes(
         api::branchVoucherRecapUrl(server().host(), "C01", QDate(2026, 1, 1), QDate(2026, 1, 31))));
     EXPECT_EQ(recap.rows.cell(0, api::recap::Dispos), "Jual");
+}
+
+namespace {
+
+// Notes what the wait window would be told, and stops the wait when asked to.
+class RecordingObserver final : public WaitObserver
+{
+public:
+    explicit RecordingObserver(bool cancel)
+        : m_cancel(cancel)
+    {
+        setWaitObserver(this);
+    }
+    ~RecordingObserver() override { ui::installWaitWindow(); }
+
+    void waitStarted(PendingRequest &request) override
+    {
+        ++started;
+        waitedAtStart = request.waited();
+        if (m_cancel)
+            QTimer::singleShot(100, [&request] { request.cancel(); });
+    }
+    void waitEnded() override { ++ended; }
+
+    int started = 0;
+    int ended = 0;
+    std::chrono::milliseconds waitedAtStart { -1 };
+
+private:
+    bool m_cancel;
+};
+
+} // namespace
+
+TEST_F(Transport, AWaitIsShownOnlyPastTheDelayAndEndsWhenTheAnswerComes)
+{
+    const std::string body = R"({"Pesan":"OK"})";
+    server().reply("/api/fast", body);
+    server().replySlowly("/api/slow", body, std::chrono::milliseconds(80));
+    RecordingObserver observer(false);
+    EXPECT_EQ(getUrlBytes(dtModul().sURlNode + "fast"), QByteArray::fromStdString(body));
+    EXPECT_EQ(observer.started, 0) << "a fast answer shows nothing";
+    EXPECT_EQ(getUrlBytes(dtModul().sURlNode + "slow"), QByteArray::fromStdString(body));
+    EXPECT_EQ(observer.started, 1);
+    EXPECT_EQ(observer.ended, 1);
+    EXPECT_GE(observer.waitedAtStart, waitWindowDelay);
+}
+
+TEST_F(Transport, ACancelledWaitFailsAtOnceAndAPostSentBeforeItsAnswerIsLost)
+{
+    server().stall("/api/server/cekServer");
+    server().stall("/api/voucherPos/editCabVoucher/C01");
+    RecordingObserver observer(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(GetStaStr(api::cekServerUrl(dtModul().sURlNode)), "NO");
+    EXPECT_LT(clock.elapsed(), 5000) << "cancelled, not timed out";
+    try {
+        KirimData(
+            api::voucherTransferUrl(dtModul().sURlNode, "C01"), { { "KodeID", "P1" } }, "Pesan");
+        FAIL() << "no error";
+    } catch (const AnswerLostError &e) {
+        EXPECT_EQ(e.message(), "Menunggu jawaban server " + server().host() + ":4991 dibatalkan");
+        EXPECT_EQ(e.className(), "HttpError");
+    }
+    EXPECT_EQ(observer.ended, observer.started);
+    EXPECT_EQ(server().requests("POST").size(), 1u);
+}
+
+TEST_F(Transport, NoReplyMayPassTheLimitEndlessOrCompressed)
+{
+    setReplyLimit(4 << 20);
+    server().replyEndless("/api/endless");
+    // 64 MB of blanks in a few hundred kilobytes, as a gzip bomb comes.
+    server().replyDeflated("/api/bomb", "[" + std::string(64 << 20, ' ') + "]");
+    server().replyDeflated("/api/list", "[" + std::string(3 << 20, ' ') + "]");
+    const std::pair<const char *, QString> cases[] = {
+        { "endless", "Jawaban server terlalu besar (lebih dari 4 MB): koneksi ke server " },
+        { "bomb",
+            "Jawaban server terlalu besar atau rusak: isinya yang dikompresi melewati 4 MB "
+            "atau tidak dapat dibuka; koneksi ke server " },
+    };
+    for (const auto &[target, told] : cases) {
+        SCOPED_TRACE(target);
+        try {
+            getListBytes(dtModul().sURlNode + target);
+            FAIL() << "no error";
+        } catch (const HttpError &e) {
+            EXPECT_EQ(e.message(), told + server().host() + ":4991 diputus");
+        }
+    }
+    EXPECT_EQ(getUrlBytes(dtModul().sURlNode + "list").size(), (3 << 20) + 2)
+        << "a compressed reply below the limit arrives whole";
+    setReplyLimit(256 << 20);
 }
 
 TEST(ConnectionKind, TheLastFlagSetNamesTheConnection)

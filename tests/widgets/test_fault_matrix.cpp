@@ -49,12 +49,15 @@ enum class Fault
     NotJson,
     Huge, // a 50 MB reply
     NotUtf8, // Windows-1252 bytes
+    Endless, // a body without end: the size limit stops it
+    Cancelled, // no answer, and the user presses "Batal" in the wait window
 };
 
 const char *nameOf(Fault fault)
 {
-    static const char *const names[] = { "NothingListens", "DropsConnection", "TooSlow",
-        "Http500", "CutWithLength", "CutInChunks", "CutAtClose", "NotJson", "Huge", "NotUtf8" };
+    static const char *const names[] = { "NothingListens", "DropsConnection", "TooSlow", "Http500",
+        "CutWithLength", "CutInChunks", "CutAtClose", "NotJson", "Huge", "NotUtf8", "Endless",
+        "Cancelled" };
     return names[int(fault)];
 }
 
@@ -146,6 +149,10 @@ const QString cut = QStringLiteral("Server menutup koneksi setelah");
 const std::string cutLine = "HttpError: Server menutup koneksi setelah";
 const QString notJson = QStringLiteral("JSON tidak valid");
 const QString noData = QStringLiteral("Tida Ada Data...!");
+const QString unreadable = QStringLiteral("Data dari server tidak dapat dibaca: JSON tidak valid");
+const QString tooLarge = QStringLiteral("Jawaban server terlalu besar");
+const QString cancelled = QStringLiteral("dibatalkan");
+const QString notRecorded = QStringLiteral("transaksi voucher tidak tercatat");
 const QString updateUnreachable = QStringLiteral("Server pembaruan tidak dapat dihubungi");
 const QString updateUnreadable = QStringLiteral("Berkas kontrol pembaruan tidak dapat dibaca");
 
@@ -164,6 +171,8 @@ const Expected expectations[] = {
     { S::Login, F::NotJson, {}, "JsonError: ", 0 },
     { S::Login, F::Huge, {}, {}, 3 },
     { S::Login, F::NotUtf8, {}, {}, 3 },
+    { S::Login, F::Endless, tooLarge, {}, 0 },
+    { S::Login, F::Cancelled, cancelled, {}, 0 },
     // The balance view: the error box over empty lists; a reply that breaks off keeps its rows.
     { S::View, F::NothingListens, refused, {}, 0 },
     { S::View, F::DropsConnection, refused, {}, 0 },
@@ -175,29 +184,37 @@ const Expected expectations[] = {
     { S::View, F::NotJson, {}, "JsonError: ", 0 },
     { S::View, F::Huge, {}, {}, 2 },
     { S::View, F::NotUtf8, {}, {}, 2 },
-    // A transfer that is not confirmed moves nothing and leaves the window open as typed.
+    { S::View, F::Endless, tooLarge, {}, 0 },
+    { S::View, F::Cancelled, cancelled, {}, 0 },
+    // A transfer that is not confirmed moves nothing and leaves the window open as typed. One whose
+    // answer was lost after sending is settled by the balances read again: here they have not
+    // moved, so it was not recorded.
     { S::Transfer, F::NothingListens, refused, {}, 0 },
     { S::Transfer, F::DropsConnection, refused, {}, 0 },
     { S::Transfer, F::TooSlow, tooSlow, {}, 0 },
     { S::Transfer, F::Http500, http500, {}, 0 },
     { S::Transfer, F::CutWithLength, cut, {}, 0 },
     { S::Transfer, F::CutInChunks, cut, {}, 0 },
+    { S::Transfer, F::Endless, tooLarge, {}, 0 },
+    { S::Transfer, F::Cancelled, cancelled, {}, 0 },
     { S::Transfer, F::CutAtClose, notJson, {}, 0 },
     { S::Transfer, F::NotJson, notJson, {}, 0 },
     { S::Transfer, F::Huge, QStringLiteral("Data Sudah Di-Update"), {}, 0 },
     { S::Transfer, F::NotUtf8, QStringLiteral("Data Sudah Di-Update"), {}, 0 },
-    // A report whose rows cannot be had shows why and no preview; a reply that is not JSON (a cut
-    // one included: nothing tells it from a whole one) prints an empty report.
+    // A report whose rows cannot be had or read shows why and no preview (a reply cut at the
+    // closing connection included: nothing tells it from a whole one, but it is no JSON).
     { S::Report, F::NothingListens, refused, {}, 0 },
     { S::Report, F::DropsConnection, refused, {}, 0 },
     { S::Report, F::TooSlow, tooSlow, {}, 0 },
     { S::Report, F::Http500, http500, {}, 0 },
     { S::Report, F::CutWithLength, cut, {}, 0 },
     { S::Report, F::CutInChunks, cut, {}, 0 },
-    { S::Report, F::CutAtClose, {}, {}, 0 },
-    { S::Report, F::NotJson, {}, {}, 0 },
+    { S::Report, F::CutAtClose, unreadable, {}, 0 },
+    { S::Report, F::NotJson, unreadable, {}, 0 },
     { S::Report, F::Huge, {}, {}, 3 },
     { S::Report, F::NotUtf8, {}, {}, 3 },
+    { S::Report, F::Endless, tooLarge, {}, 0 },
+    { S::Report, F::Cancelled, cancelled, {}, 0 },
     // The update check ends in a status event whose text the status panel and the wizard show.
     { S::UpdateCheck, F::NothingListens, updateUnreachable, {}, 0 },
     { S::UpdateCheck, F::DropsConnection, updateUnreachable, {}, 0 },
@@ -315,6 +332,12 @@ protected:
             return server().reply(target, huge(normal));
         case Fault::NotUtf8:
             return server().reply(target, legacy(normal), 200, "application/json");
+        case Fault::Endless:
+            setReplyLimit(8 << 20);
+            return server().replyEndless(target);
+        case Fault::Cancelled:
+            batal = std::make_unique<WaitWindowWatch>(WaitWindowWatch::Action::PressBatal);
+            return server().stall(target);
         }
     }
 
@@ -323,6 +346,8 @@ protected:
         const auto [target, normal] = request(screen);
         pointAt(screen, server().host());
         setRequestTimeout(std::chrono::seconds(30));
+        setReplyLimit(256 << 20);
+        batal.reset();
         if (screen == Screen::UpdateCheck)
             update->serveOn(server());
         else
@@ -417,6 +442,7 @@ protected:
     }
 
     ConnectionDropper dropper;
+    std::unique_ptr<WaitWindowWatch> batal;
     std::unique_ptr<SignedUpdate> update;
     std::unique_ptr<TfReport> holder;
 };
@@ -495,6 +521,12 @@ TEST_P(FaultMatrixTest, TheUserIsToldTheWindowStaysUsableAndNothingIsLost)
     // Nothing is lost: a transfer not confirmed moves nothing, a print leaves no rows behind.
     const bool confirmed = screen == Screen::Transfer && seen.windowStayedOpen == false;
     if (screen == Screen::Transfer) {
+        EXPECT_LE(server().requests("POST").size(), 1u) << "never sent twice";
+        const bool answerLost = expected.fault == Fault::TooSlow
+            || expected.fault == Fault::CutWithLength || expected.fault == Fault::CutInChunks
+            || expected.fault == Fault::Endless || expected.fault == Fault::Cancelled;
+        EXPECT_EQ(seen.messages.join(u'|').contains(notRecorded), answerLost)
+            << "a lost answer is settled by the balances";
         EXPECT_EQ(seen.windowStayedOpen, !expected.message.contains("Di-Update"));
         const std::array<int, 4> moved { before[0] + 3, before[1] + 1, before[2] - 3, before[3] - 1 };
         EXPECT_EQ(balances(), confirmed ? moved : before);
@@ -522,6 +554,14 @@ TEST_P(FaultMatrixTest, TheUserIsToldTheWindowStaysUsableAndNothingIsLost)
     }
     EXPECT_EQ(again.rows, whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, FaultMatrixTest,
+    ::testing::Combine(
+        ::testing::Values(Screen::Login, Screen::View, Screen::Transfer, Screen::Report),
+        ::testing::Values(Fault::Endless, Fault::Cancelled)),
+    [](const auto &info) {
+        return std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
+    });
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest,
     ::testing::Combine(::testing::Values(Screen::Login, Screen::View, Screen::Transfer,

@@ -86,6 +86,20 @@ TEST_F(PasswordChangeTest, ARefusalSaysSoKeepsTheOldPasswordAndStaysOpen)
     }
 }
 
+TEST_F(PasswordChangeTest, AChangeWhoseAnswerWasLostSaysTheOutcomeIsUnknownAndKeepsThePassword)
+{
+    server().loseAnswer(
+        "/api/userGet/updUserPass/demo/baru", FakeServer::Loss::CutAfterHeaders, [] {});
+    submit("baru");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Task);
+    EXPECT_TRUE(messages[0].text.contains("Hasilnya tidak diketahui"))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("password yang lama"));
+    EXPECT_EQ(dtModul().pm_Pass, "lama");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(PasswordChangeTest, UnreadableRepliesAndMissingInputStayOpenWithTheirMessages)
 {
     struct Case

@@ -4,6 +4,7 @@
 #include "WidgetTest.h"
 
 #include "reports/TfReport.h"
+#include "reports/engine/Report.h"
 #include "reports/preview/PageView.h"
 #include "reports/preview/TfPreview.h"
 #include "reports/staging/RowStager.h"
@@ -19,13 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -110,6 +114,19 @@ protected:
         child<QPushButton>("btnExport")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->jobRunning(); }, 20000));
     }
+    // Chooses an orientation ("portrait", "landscape") in Page Setup.
+    void setUpPage(const char *orientation)
+    {
+        answerNextModal([orientation](QWidget *modal) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(modal);
+            ASSERT_TRUE(setup);
+            auto *choice = setup->findChild<QRadioButton *>(QString::fromLatin1(orientation));
+            ASSERT_TRUE(choice);
+            choice->click();
+            setup->accept();
+        });
+        child<QPushButton>("btnPageSetup")->click();
+    }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.get(),
@@ -174,12 +191,100 @@ TEST_F(PreviewTest, ButtonsAndKeysMoveThroughThePages)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(PreviewTest, PageKeysMoveThroughThePagesFromEveryControl)
+{
+    TfPreview &p = open(400);
+    const int pages = p.report().pageCount();
+    ASSERT_GT(pages, 5);
+    const QString zoom = child<QComboBox>("cbZoom")->currentText();
+    struct Step
+    {
+        const char *focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int expected; // page, from 1
+    };
+    const Step steps[] = {
+        { "pageView", Qt::Key_End, Qt::ControlModifier, pages },
+        { "pageView", Qt::Key_Home, Qt::ControlModifier, 1 },
+        { "pageView", Qt::Key_PageDown, Qt::NoModifier, 2 },
+        { "edFind", Qt::Key_PageDown, Qt::NoModifier, 3 },
+        { "edFind", Qt::Key_End, Qt::ControlModifier, pages },
+        { "edFind", Qt::Key_PageUp, Qt::NoModifier, pages - 1 },
+        { "edPage", Qt::Key_Home, Qt::ControlModifier, 1 },
+        { "cbZoom", Qt::Key_PageDown, Qt::NoModifier, 2 },
+        { "btnPrint", Qt::Key_End, Qt::ControlModifier, pages },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.focus) + " key " + std::to_string(s.key));
+        QWidget *focus = child<QWidget>(s.focus);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(s.key), s.modifiers);
+        EXPECT_EQ(p.pageView()->currentPage() + 1, s.expected);
+        EXPECT_EQ(pageBox(), QString::number(s.expected));
+    }
+    // Home and End without Ctrl still move the cursor in the find box.
+    QLineEdit *edFind = child<QLineEdit>("edFind");
+    edFind->setText("Nomor");
+    edFind->setFocus();
+    QTest::keyClick(edFind, Qt::Key_Home);
+    EXPECT_EQ(edFind->cursorPosition(), 0);
+    EXPECT_EQ(p.pageView()->currentPage() + 1, pages);
+    EXPECT_EQ(child<QComboBox>("cbZoom")->currentText(), zoom);
+}
+
+TEST_F(PreviewTest, APortraitSetUpOfALandscapeReportScalesItDownAndSaysSo)
+{
+    report::Report engine(QStringLiteral("frxDBRep"));
+    engine.loadFromFile(QDir(templatesFolder()).filePath("DafVoucher.fr3"));
+    TableRows rows({ "KodeID", "Tanggal", "CabID", "ProID", "Dispos", "Ket", "Jumlah", "JmlFree",
+        "SaldoJ", "SaldoF" });
+    for (int i = 0; i < 60; ++i)
+        rows.add({ QStringLiteral("TV%1").arg(i), "2024-05-02", "C01", "P0012", "Transfer",
+            "Transfer voucher", "10", "2", QString::number(1000 - i), QString::number(500 - i) });
+    preview = std::make_unique<TfPreview>(engine.prepare(std::make_shared<TableRows>(rows)));
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    EXPECT_FALSE(child<QStatusBar>("sbPreview")->isVisible());
+    const int landscapePages = preview->report().pageCount();
+    const QStringList columns = { "V.Bayar", "V.Free", "Saldo Bayar", "Saldo Free" };
+
+    // Portrait paper chosen in the print dialog prints every column too.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QDir(folder()).filePath("portrait.pdf"));
+    printer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    ASSERT_TRUE(preview->print(std::move(printer)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->jobRunning(); }, 20000));
+    const QString printed = pdfText(QDir(folder()).filePath("portrait.pdf"));
+    for (const QString &column : columns)
+        EXPECT_TRUE(printed.contains(column)) << column.toStdString();
+    EXPECT_EQ(preview->report().pageLayout().orientation(), QPageLayout::Landscape);
+
+    setUpPage("portrait");
+    const report::PreparedReport &report = preview->report();
+    ASSERT_EQ(report.pageLayout().orientation(), QPageLayout::Portrait);
+    // 190 mm of paper for 277 mm of bands.
+    EXPECT_NEAR(report.fitScale(), 190.0 / 277, 1e-3);
+    EXPECT_DOUBLE_EQ(report.contentWidth(), 277);
+    EXPECT_LE(report.pageCount(), landscapePages);
+    EXPECT_TRUE(child<QStatusBar>("sbPreview")->isVisible());
+    EXPECT_EQ(child<QLabel>("lblFit")->text(),
+        "Laporan diperkecil menjadi 68% agar semua kolom muat di lebar kertas.");
+    const QStringList texts = printedTexts(*preview);
+    for (const QString &shown : columns + QStringList { "1,000", "500" })
+        EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(PreviewTest, ZoomFitsAndStepsWithTheKeys)
 {
     TfPreview &p = open(100);
     PageView *view = p.pageView();
     QComboBox *cbZoom = child<QComboBox>("cbZoom");
-    EXPECT_EQ(cbZoom->currentText(), "100%");
+    // The tests' screen is 800 pixels wide: at 100% the page would be cut off at the right.
+    EXPECT_EQ(cbZoom->currentText(), "Fit width");
 
     cbZoom->setCurrentText("Fit page");
     const QSizeF mm = p.report().pageLayout().fullRect(QPageLayout::Millimeter).size();
@@ -308,15 +413,7 @@ TEST_F(PreviewTest, PageSetupLaysThePagesOutAgain)
 {
     TfPreview &p = open(400);
     const int portraitPages = p.report().pageCount();
-    answerNextModal([](QWidget *modal) {
-        auto *setup = qobject_cast<QPageSetupDialog *>(modal);
-        ASSERT_TRUE(setup);
-        QRadioButton *landscape = setup->findChild<QRadioButton *>("landscape");
-        ASSERT_TRUE(landscape);
-        landscape->click();
-        setup->accept();
-    });
-    child<QPushButton>("btnPageSetup")->click();
+    setUpPage("landscape");
     EXPECT_EQ(p.report().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_GT(p.report().pageCount(), portraitPages);
     EXPECT_EQ(child<QLabel>("lblPages")->text(), QString::number(p.report().pageCount()));

@@ -162,6 +162,25 @@ TEST_F(PromoterEditTest, ARefusedOrFailedSaveKeepsEditModeAndEverythingTyped)
     EXPECT_FALSE(inEditMode());
 }
 
+TEST_F(PromoterEditTest, AnEditWhoseAnswerWasLostSaysTheOutcomeIsUnknownAndKeepsEditMode)
+{
+    clickPromoter("P03");
+    const QStringList before = rowOf("P03");
+    button("btnSave")->click();
+    form->EdPemilik->setText("Pak Budi Baru");
+    server().loseAnswer("/api/proPost/editCab/P03", FakeServer::Loss::CutAfterHeaders, [] {});
+    button("AdvGlassButton7")->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Task);
+    EXPECT_TRUE(messages[0].text.contains("Server menutup koneksi setelah 0 dari 15 byte"))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("Hasilnya tidak diketahui"));
+    EXPECT_TRUE(inEditMode()) << "saving the same edit again is harmless";
+    EXPECT_EQ(form->EdPemilik->text(), "Pak Budi Baru");
+    EXPECT_EQ(rowOf("P03"), before) << "no row is written on a guess";
+    EXPECT_EQ(server().requests("POST").size(), 1u);
+}
+
 TEST_F(PromoterEditTest, TheWriteBackReachesTheEditedPromoterWhereverItsRowStands)
 {
     struct Case

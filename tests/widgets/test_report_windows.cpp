@@ -275,7 +275,7 @@ TEST_F(ReportWindowTest, ABadReplySaysSoAndPrintsTheRowsBeforeTheFault)
     {
         const char *what;
         std::string reply;
-        int rows;
+        int rows; // -1: no preview
         QStringList messages;
     };
     const QString noData = QStringLiteral("Tidak Ada Data Dalam Periode Tersebut");
@@ -289,7 +289,14 @@ TEST_F(ReportWindowTest, ABadReplySaysSoAndPrintsTheRowsBeforeTheFault)
             1, { noData } },
         { "an object without data", R"({"Pesan":"OK"})", 0, { noData } },
         { "an empty list", R"({"data":[]})", 0, {} },
-        { "a reply that is not JSON", "Internal error", 0, {} },
+        // Not an empty period: the reply cannot be read, and no preview opens.
+        { "a reply that is not JSON", "Internal error", -1,
+            { "Data dari server tidak dapat dibaca: JSON tidak valid pada posisi 0: Invalid "
+              "value." } },
+        { "a reply that breaks off inside its rows",
+            R"({"data":[{"KodeID":"T1","SaldoJ":5},{"KodeID":"T2","Sal)", -1,
+            { "Data dari server tidak dapat dibaca: JSON tidak valid pada posisi 55: Missing a "
+              "closing quotation mark in string." } },
     };
     const std::string target = "/hasil/repVoucherCab/C01/2024-05-01/2024-05-01/1";
     TfRptVoucher &w = open<TfRptVoucher>();
@@ -299,11 +306,12 @@ TEST_F(ReportWindowTest, ABadReplySaysSoAndPrintsTheRowsBeforeTheFault)
         messages.clear();
         server().reply(target, c.reply);
         const Printed printed = preview();
-        EXPECT_TRUE(printed.shown);
-        EXPECT_EQ(printed.rows, c.rows);
+        EXPECT_EQ(printed.shown, c.rows >= 0);
+        EXPECT_EQ(printed.rows, std::max(c.rows, 0));
         EXPECT_EQ(messageTexts(), c.messages);
         if (!messages.empty()) {
-            EXPECT_EQ(messages[0].kind, ui::MessageKind::Information);
+            EXPECT_EQ(messages[0].kind,
+                c.rows >= 0 ? ui::MessageKind::Information : ui::MessageKind::Error);
         }
         EXPECT_EQ(stagedRows("Tr_Voucher"), 0);
     }

@@ -304,3 +304,108 @@ TEST_F(TransferFromMainWindowTest, ARefusedOrFailedTransferKeepsTheWindowAndMove
         EXPECT_EQ(balances(), (std::array { 7, 2, 120, 30 }));
     }
 }
+
+TEST_F(TransferFromMainWindowTest, ATransferWhoseAnswerWasLostIsSettledByTheBalancesReadAgain)
+{
+    using Loss = FakeServer::Loss;
+    const std::string promoterBalance = "/api/voucherGet/getTotVoucher/P01";
+    const std::string branchBalance = "/api/voucherGet/getProVoucher/C01";
+    const auto branchReply = [](int paid, int free) {
+        return R"({"data":[{"Nama":"Cabang","Pemilik":"Ani"}],"totalV":)" + std::to_string(paid)
+            + R"(,"totalF":)" + std::to_string(free) + "}";
+    };
+    struct Case
+    {
+        const char *what;
+        Loss loss;
+        bool pressBatal;
+        // What the server holds once it has taken the transfer (or not).
+        std::function<void()> effect;
+        QStringList told; // parts of the one message
+        bool closed;
+        std::array<int, 4> shown; // the main window's balances afterwards
+    };
+    auto &s = server();
+    const Case cases[] = {
+        { "recorded, then the connection broke", Loss::CutAfterHeaders, false,
+            [&] {
+                s.reply(promoterBalance, R"({"totalV":10,"totalF":3})");
+                s.reply(branchBalance, branchReply(117, 29));
+            },
+            { "Server menutup koneksi setelah 0 dari 15 byte", "transaksi voucher tercatat" }, true,
+            { 10, 3, 117, 29 } },
+        { "not recorded, the user pressed Batal", Loss::NoAnswer, true, [] {},
+            { "dibatalkan", "transaksi voucher tidak tercatat", "simpan lagi" }, false,
+            { 7, 2, 120, 30 } },
+        { "someone else moved vouchers meanwhile", Loss::CutAfterHeaders, false,
+            [&] {
+                s.reply(promoterBalance, R"({"totalV":10,"totalF":3})");
+                s.reply(branchBalance, branchReply(100, 29));
+            },
+            { "tidak diketahui", "promotor Bayar 10, Free 3; cabang Bayar 100, Free 29",
+                "\"View Transaksi Voucher\"" },
+            false, { 10, 3, 100, 29 } },
+        { "the balances cannot be read again", Loss::CutAfterHeaders, false,
+            [&] { s.reply(branchBalance, "busy", 503); },
+            { "tidak diketahui", "saldo tidak dapat dibaca lagi (HTTP/1.1 503",
+                "\"View Transaksi Voucher\"" },
+            false, { 7, 2, 120, 30 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.reply(promoterBalance, R"({"totalV":7,"totalF":2})");
+        s.reply(branchBalance, branchReply(120, 30));
+        form->SalJml->setValue(7);
+        form->SalFre->setValue(2);
+        form->SaldoB->setValue(120);
+        form->SaldoF->setValue(30);
+        s.loseAnswer(TransferTarget, c.loss, c.effect);
+        std::unique_ptr<WaitWindowWatch> batal;
+        if (c.pressBatal)
+            batal = std::make_unique<WaitWindowWatch>(WaitWindowWatch::Action::PressBatal);
+        messages.clear();
+        const std::size_t asked = s.requests().size();
+        bool closed = true;
+        transfer([&](TfEntVoucher &w) {
+            enter(w, "3", "1", "Jual");
+            batal.reset();
+            closed = !w.isVisible();
+            if (closed)
+                return;
+            EXPECT_EQ(w.SkBayar->text(), "3") << "the amounts stay for another save";
+            EXPECT_EQ(w.SaldoB->value(), c.shown[0]) << "the promoter's balance the server holds";
+            w.btnCancel->click();
+        });
+        ASSERT_EQ(messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        for (const QString &part : c.told)
+            EXPECT_TRUE(messages[0].text.contains(part)) << messages[0].text.toStdString();
+        EXPECT_EQ(messages[0].text.contains("tidak tercatat"),
+            QString(c.what).startsWith("not recorded"));
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(balances(), c.shown);
+        std::vector<std::string> targets;
+        for (std::size_t i = asked; i < s.requests().size(); ++i)
+            targets.push_back(s.requests()[i].method + " " + s.requests()[i].target);
+        EXPECT_EQ(targets,
+            (std::vector<std::string> { std::string("POST ") + TransferTarget,
+                "GET " + promoterBalance, "GET " + branchBalance }))
+            << "one POST, never sent again, then the balances";
+    }
+}
+
+TEST_F(TransferFromMainWindowTest, AfterATransferFoundNotRecordedTheUserMaySaveAgain)
+{
+    server().loseAnswer(TransferTarget, FakeServer::Loss::CutAfterHeaders, [] {});
+    transfer([&](TfEntVoucher &w) {
+        enter(w, "3", "1", "Jual");
+        ASSERT_TRUE(w.isVisible());
+        server().reply(TransferTarget, R"({"Pesan":"OK"})");
+        w.btnSave->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].text.contains("tidak tercatat")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[1].text, "Data Sudah Di-Update");
+    EXPECT_EQ(balances(), (std::array { 10, 3, 117, 29 }));
+    EXPECT_EQ(server().requests("POST").size(), 2u) << "sent again by the user only";
+}

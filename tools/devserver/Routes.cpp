@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <span>
 #include <stdexcept>
+#include <thread>
 
 #include <httplib.h>
 #include <rapidjson/document.h>
@@ -220,6 +222,20 @@ void dispatch(std::span<const Route *const> portRoutes, SharedState &shared,
     response.set_content("not found\n", "text/plain; charset=utf-8");
 }
 
+// Sends the body set so far one byte per `pause`, until the client gives up.
+void trickle(httplib::Response &response, std::chrono::milliseconds pause)
+{
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    const std::string type = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    response.set_content_provider(body->size(), type.c_str(),
+        [body, pause](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+            std::this_thread::sleep_for(pause);
+            return sink.write(body->data() + offset, 1);
+        });
+}
+
 // A file of the update folder, or nothing when the path could leave it. `path` arrives decoded
 // once (by the HTTP server); it is checked as it is and opened as it is, never decoded again, so
 // "%252e%252e" stays the name "%2e%2e" instead of becoming "..".
@@ -273,7 +289,10 @@ void addRoutes(httplib::Server &server, SharedState &shared, Port port)
             portRoutes.push_back(&route);
     const auto handler = [portRoutes, &shared](
                              const httplib::Request &request, httplib::Response &response) {
+        std::this_thread::sleep_for(shared.delay.load());
         dispatch(portRoutes, shared, request, response);
+        if (const auto pause = shared.trickle.load(); pause.count() > 0)
+            trickle(response, pause);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);

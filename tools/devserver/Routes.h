@@ -2,6 +2,8 @@
 
 #include "DevData.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -28,6 +30,10 @@ struct SharedState
     // The folder whose files port 8080 serves under /download/UPDATE_APP/ (the signed control
     // file and the update's files); empty serves none.
     std::string updateFolder;
+    // A slow server, to try the client's waits: every answer of the data ports starts this late,
+    // and with a trickle its body goes out one byte per trickle.
+    std::atomic<std::chrono::milliseconds> delay { std::chrono::milliseconds(0) };
+    std::atomic<std::chrono::milliseconds> trickle { std::chrono::milliseconds(0) };
 };
 
 // Makes server answer the requests of one port and log each to standard error.

@@ -19,13 +19,15 @@
 namespace {
 
 constexpr const char *usage =
-    "Usage: korvan-devserver [--host ADDR] [--promoters N]\n"
+    "Usage: korvan-devserver [--host ADDR] [--promoters N] [--delay MS] [--trickle MS]\n"
     "Answers the branch client on ADDR (a loopback address, default 127.0.0.1) at the ports\n"
     "4991 (API), 9902 (report lists), 4994 (branch top ten) and 8080 (update control file).\n"
     "Log in as user demo, password demo (branch C01).\n"
     "  --promoters N  give branch C01 N generated promoters (default 40)\n"
     "  --updates DIR  serve the update control file and files of DIR on port 8080\n"
     "                 (default: the signed development update of this build)\n"
+    "  --delay MS     start every answer of the data ports MS milliseconds late\n"
+    "  --trickle MS   send those answers one byte every MS milliseconds\n"
     "  --help         show this text\n";
 
 struct Options
@@ -33,7 +35,19 @@ struct Options
     std::string host = "127.0.0.1";
     int promoters = devdata::defaultPromoterCount;
     std::string updates = KORVAN_DEV_UPDATE_FOLDER;
+    std::chrono::milliseconds delay { 0 };
+    std::chrono::milliseconds trickle { 0 };
 };
+
+// A count of milliseconds up to an hour.
+std::optional<std::chrono::milliseconds> milliseconds(const char *value)
+{
+    char *end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 3'600'000)
+        return std::nullopt;
+    return std::chrono::milliseconds(ms);
+}
 
 bool isLoopback(const std::string &host)
 {
@@ -64,6 +78,11 @@ std::optional<Options> parseOptions(int argc, char **argv)
             options.promoters = int(count);
         } else if (option == "--updates" && value) {
             options.updates = value;
+        } else if ((option == "--delay" || option == "--trickle") && value) {
+            const auto ms = milliseconds(value);
+            if (!ms)
+                return std::nullopt;
+            (option == "--delay" ? options.delay : options.trickle) = *ms;
         } else {
             return std::nullopt;
         }
@@ -95,7 +114,8 @@ int main(int argc, char **argv)
 
     const auto started = std::chrono::steady_clock::now();
     devdata::SharedState shared { {},
-        devdata::makeSampleState(options->promoters, devdata::localToday()), options->updates };
+        devdata::makeSampleState(options->promoters, devdata::localToday()), options->updates,
+        options->delay, options->trickle };
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     std::fprintf(stderr,

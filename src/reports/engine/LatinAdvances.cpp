@@ -19,6 +19,7 @@ LatinAdvances LatinAdvances::measure(const QFont &font, int dpiX, int dpiY)
     for (char16_t c = 0; c < 256; ++c)
         result.m_advance[c] = fm.horizontalAdvance(QChar(c));
     result.m_ellipsis = fm.horizontalAdvance(Ellipsis);
+    result.m_lineHeight = fm.height();
     return result;
 }
 

@@ -24,10 +24,15 @@ public:
     // The longest start of a Latin-1 `text` with an ellipsis after it that fits `width`, and its
     // width; empty when not even the ellipsis fits.
     std::pair<QString, double> elided(const QString &text, double width) const;
+    // One Latin-1 character's advance, without ligatures.
+    double advance(char16_t latin1) const { return m_advance[latin1 & 0xFF]; }
+    // The height of a line of text.
+    double lineHeight() const { return m_lineHeight; }
 
 private:
     std::array<double, 256> m_advance {};
     double m_ellipsis = 0;
+    double m_lineHeight = 0;
 };
 
 } // namespace report

@@ -12,7 +12,8 @@ namespace report {
 
 namespace {
 
-// Cells are one line high: line breaks and tabs in the data print as blanks.
+// Cells are one line high, but for wrapped fields: line breaks and tabs in the data print as
+// blanks.
 QString singleLine(QString text)
 {
     const auto control = [](QChar c) { return c.unicode() < 0x20; };
@@ -36,9 +37,6 @@ public:
         const QPaintDevice *device = painter.device();
         m_scaleX = device->logicalDpiX() / 25.4;
         m_scaleY = device->logicalDpiY() / 25.4;
-        const QMarginsF margins = report.pageLayout().margins(QPageLayout::Millimeter);
-        m_left = margins.left();
-        m_top = margins.top();
     }
 
     // Draws a band whose top is `top` mm below the top margin; nothing of it goes below
@@ -46,29 +44,36 @@ public:
     void paint(const Placement &placement, double top, double bottom)
     {
         const Band &band = m_report.bandOf(placement);
-        const bool overflows = top + band.height > bottom;
+        const double height = m_report.placementHeight(placement);
+        const bool overflows = top + height > bottom;
         if (overflows) {
             m_painter.save();
             m_painter.setClipRect(toDevice(QRectF(0, top, m_report.contentWidth(), bottom - top)));
         }
         if (band.fill.isValid())
             m_painter.fillRect(
-                toDevice(QRectF(0, top, m_report.contentWidth(), band.height)), band.fill);
+                toDevice(QRectF(0, top, m_report.contentWidth(), height)), band.fill);
         for (const Item &item : band.items) {
             if (item.kind == Item::Kind::Line)
                 paintLine(item, top);
+            else if (item.wrap)
+                paintWrapped(item, placement, top);
             else
                 paintText(item, placement, top);
         }
-        if (overflows)
+        if (overflows) {
             m_painter.restore();
+            m_font = -1;
+            m_penColour = QColor();
+        }
     }
 
 private:
+    // The painter's origin is the top left corner inside the margins.
     QRectF toDevice(const QRectF &mm) const
     {
-        return QRectF((m_left + mm.x()) * m_scaleX, (m_top + mm.y()) * m_scaleY,
-            mm.width() * m_scaleX, mm.height() * m_scaleY);
+        return QRectF(
+            mm.x() * m_scaleX, mm.y() * m_scaleY, mm.width() * m_scaleX, mm.height() * m_scaleY);
     }
 
     const QFontMetricsF &metrics(int font)
@@ -85,8 +90,29 @@ private:
         pen.setCapStyle(Qt::FlatCap);
         m_painter.setPen(pen);
         m_penColour = QColor();
-        m_painter.drawLine(QPointF((m_left + item.x) * m_scaleX, (m_top + top + item.y) * m_scaleY),
-            QPointF((m_left + item.x2) * m_scaleX, (m_top + top + item.y2) * m_scaleY));
+        m_painter.drawLine(QPointF(item.x * m_scaleX, (top + item.y) * m_scaleY),
+            QPointF(item.x2 * m_scaleX, (top + item.y2) * m_scaleY));
+    }
+
+    // The lines of a wrapped field one below the other, in a box grown by the extra ones; a
+    // single line sits where an unwrapped field's would.
+    void paintWrapped(const Item &item, const Placement &placement, double top)
+    {
+        const std::vector<QString> lines = m_report.wrappedLines(item, placement);
+        const double lineHeight = m_report.wrappedLineHeight(item) * m_scaleY;
+        const QRectF box = toDevice(m_report.itemBox(item, top));
+        const QFontMetricsF &fm = metrics(item.font);
+        const LatinAdvances &latin = m_advances[std::size_t(item.font)];
+        double lineTop = box.top() + (box.height() - lineHeight) / 2;
+        for (const QString &line : lines) {
+            if (!line.isEmpty()) {
+                const auto width = latin.width(line);
+                const double advance = width ? *width : fm.horizontalAdvance(line);
+                draw(item, line, advance, box,
+                    lineTop + (lineHeight - fm.height()) / 2 + fm.ascent());
+            }
+            lineTop += lineHeight;
+        }
     }
 
     void paintText(const Item &item, const Placement &placement, double top)
@@ -109,13 +135,30 @@ private:
                 advance = fm.horizontalAdvance(text);
             }
         }
+        const double baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+        // A font taller than its box is cut to the box rather than run into the next band.
+        const bool tooTall = fm.height() > box.height();
+        if (tooTall) {
+            m_painter.save();
+            m_painter.setClipRect(box, Qt::IntersectClip);
+        }
+        draw(item, text, advance, box, baseline);
+        if (tooTall) {
+            m_painter.restore();
+            m_font = -1;
+            m_penColour = QColor();
+        }
+    }
+
+    // Draws a text `advance` wide on `baseline`, aligned in `box` as the item says.
+    void draw(
+        const Item &item, const QString &text, double advance, const QRectF &box, double baseline)
+    {
         double x = box.left();
         if (item.align & Qt::AlignRight)
             x = box.right() - advance;
         else if (item.align & Qt::AlignHCenter)
             x = box.left() + (box.width() - advance) / 2;
-        const double baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
-
         if (item.font != m_font) {
             m_painter.setFont(m_fonts[std::size_t(item.font)]);
             m_font = item.font;
@@ -124,18 +167,7 @@ private:
             m_painter.setPen(item.color);
             m_penColour = item.color;
         }
-        // A font taller than its box is cut to the box rather than run into the next band.
-        const bool tooTall = fm.height() > box.height();
-        if (tooTall) {
-            m_painter.save();
-            m_painter.setClipRect(box, Qt::IntersectClip);
-        }
         m_painter.drawText(QPointF(x, baseline), text);
-        if (tooTall) {
-            m_painter.restore();
-            m_font = -1;
-            m_penColour = QColor();
-        }
     }
 
     QPainter &m_painter;
@@ -144,7 +176,7 @@ private:
     const std::vector<QFont> &m_fonts;
     std::vector<std::optional<QFontMetricsF>> m_metrics;
     const std::vector<LatinAdvances> &m_advances;
-    double m_scaleX = 1, m_scaleY = 1, m_left = 0, m_top = 0;
+    double m_scaleX = 1, m_scaleY = 1;
     int m_font = -1;
     QColor m_penColour;
 };
@@ -166,6 +198,11 @@ const std::vector<LatinAdvances> &PreparedReport::latinAdvances(int dpiX, int dp
 void PreparedReport::paintPage(QPainter &painter, int page) const
 {
     painter.save();
+    // The bands are drawn from the top left corner inside the margins, at the report's scale.
+    const QMarginsF margins = m_layout.margins(QPageLayout::Millimeter);
+    painter.translate(margins.left() * painter.device()->logicalDpiX() / 25.4,
+        margins.top() * painter.device()->logicalDpiY() / 25.4);
+    painter.scale(m_fit, m_fit);
     BandPainter bands(painter, *this, page);
     const double bottom = footerTop();
     const auto list = placements(page);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace report {
 
@@ -13,6 +14,12 @@ namespace {
 
 // Band heights are sums of millimetre fractions: a band that fits exactly must not spill over.
 constexpr double Tolerance = 1e-6;
+// The resolution wrapped fields are broken into lines at, whatever the device: that of PDF files
+// and printers, where glyphs come closest to their true widths.
+constexpr int WrapDpi = 1200;
+// Devices of a lower resolution measure a text up to a little wider: lines are broken this much
+// short of the box, so none runs into the next column anywhere.
+constexpr double WrapSlack = 0.97;
 
 template <typename F> void forEachToken(ReportTemplate &tpl, F &&visit)
 {
@@ -50,6 +57,12 @@ PreparedReport::PreparedReport(std::shared_ptr<const Data> data, const QPageLayo
     , m_layout(layout)
 {
     m_layout.setUnits(QPageLayout::Millimeter);
+    // A page narrower than the template's bands, as a landscape report set up in portrait, takes
+    // the whole report scaled down rather than lose the columns on the right.
+    const double bands = m_data->tpl.page.paintRect(QPageLayout::Millimeter).width();
+    const double room = m_layout.paintRect(QPageLayout::Millimeter).width();
+    if (room > 0 && room + Tolerance < bands)
+        m_fit = room / bands;
     paginate();
 }
 
@@ -215,12 +228,34 @@ const PreparedReport::Sums &PreparedReport::Data::sum() const
 
 double PreparedReport::contentWidth() const
 {
-    return m_layout.paintRect(QPageLayout::Millimeter).width();
+    return m_layout.paintRect(QPageLayout::Millimeter).width() / m_fit;
 }
 
 double PreparedReport::contentHeight() const
 {
-    return m_layout.paintRect(QPageLayout::Millimeter).height();
+    return m_layout.paintRect(QPageLayout::Millimeter).height() / m_fit;
+}
+
+TextWrap PreparedReport::wrapOf(const Item &item) const
+{
+    const std::size_t font = std::size_t(item.font);
+    return TextWrap(latinAdvances(WrapDpi, WrapDpi)[font], m_data->tpl.fonts[font], WrapDpi);
+}
+
+double PreparedReport::wrapWidth(const Item &item) const
+{
+    return itemBox(item, 0).width() / 25.4 * WrapDpi * WrapSlack;
+}
+
+std::vector<QString> PreparedReport::wrappedLines(
+    const Item &item, const Placement &placement) const
+{
+    return wrapOf(item).lines(itemText(item, placement, 0), wrapWidth(item));
+}
+
+double PreparedReport::wrappedLineHeight(const Item &item) const
+{
+    return latinAdvances(WrapDpi, WrapDpi)[std::size_t(item.font)].lineHeight() / WrapDpi * 25.4;
 }
 
 double PreparedReport::footerTop() const
@@ -230,9 +265,10 @@ double PreparedReport::footerTop() const
 }
 
 // Bands go down the page in order; a band that does not fit below the last one starts a new page
-// with the page and column headers. A group header needs room for its first detail row too, so it
-// is never left alone at the bottom of a page. A band taller than a whole page still gets a page
-// of its own (cut at the footer), so paging always ends.
+// with the page and column headers. A band with wrapped fields grows by the extra lines of its
+// longest one. A group header needs room for its first detail row too, so it is never left alone
+// at the bottom of a page. A band taller than a whole page still gets a page of its own (cut at
+// the footer), so paging always ends.
 void PreparedReport::paginate()
 {
     const ReportTemplate &tpl = m_data->tpl;
@@ -244,9 +280,66 @@ void PreparedReport::paginate()
     double y = 0;
     bool pageHasBody = false;
 
-    auto place = [&](BandKind kind, int index) {
-        m_placements.push_back({ kind, index });
-        y += height(kind);
+    // Fields, and so wrapped ones, live in the detail and group bands only.
+    struct Wrapped
+    {
+        const Item *item;
+        TextWrap wrap;
+        double width;
+        double lineHeight;
+    };
+    std::array<std::vector<Wrapped>, BandKindCount> wrapped;
+    for (BandKind kind : { BandKind::GroupHeader, BandKind::Detail, BandKind::GroupFooter }) {
+        if (const Band *band = tpl.band(kind)) {
+            for (const Item &item : band->items) {
+                if (item.wrap)
+                    wrapped[std::size_t(kind)].push_back(
+                        { &item, wrapOf(item), wrapWidth(item), wrappedLineHeight(item) });
+            }
+        }
+    }
+    // How much a band grows for a row of the data.
+    auto grownFor = [&](BandKind kind, int row) {
+        double grown = 0;
+        for (const Wrapped &w : wrapped[std::size_t(kind)]) {
+            // The text itemText() gives, without a copy where the format leaves it as it is.
+            const QString &value = m_data->rows->value(row, w.item->columnIndex);
+            const int lines = w.item->format.kind() == ValueFormat::Kind::Plain
+                ? w.wrap.lineCount(value, w.width)
+                : w.wrap.lineCount(w.item->format.apply(value, m_data->locale), w.width);
+            grown = std::max(grown, (lines - 1) * w.lineHeight);
+        }
+        return float(grown);
+    };
+    auto grownBy = [&](BandKind kind, int index) { return grownFor(kind, rowOf({ kind, index })); };
+    // The detail rows are measured in the order the rows are kept, so their texts come from
+    // memory one after the other rather than in the order of the groups, and a long report
+    // shares them out among the processor's cores.
+    std::vector<float> detailGrown;
+    if (!wrapped[std::size_t(BandKind::Detail)].empty()) {
+        detailGrown.resize(std::size_t(rowCount()));
+        auto measure = [&](int first, int last) {
+            for (int row = first; row < last; ++row)
+                detailGrown[std::size_t(row)] = grownFor(BandKind::Detail, row);
+        };
+        constexpr int RowsPerThread = 20000;
+        const int threads = std::clamp(
+            std::min(int(std::thread::hardware_concurrency()), rowCount() / RowsPerThread), 1, 8);
+        std::vector<std::thread> helpers;
+        const int share = (rowCount() + threads - 1) / threads;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(measure, t * share, std::min(rowCount(), (t + 1) * share));
+        measure(0, std::min(rowCount(), share));
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
+    auto detailGrownAt = [&](int position) {
+        return detailGrown.empty() ? 0.0F : detailGrown[std::size_t(m_data->rowAt(position))];
+    };
+
+    auto place = [&](BandKind kind, int index, float grown = 0) {
+        m_placements.push_back({ kind, index, grown });
+        y += height(kind) + grown;
     };
     auto startPage = [&] {
         m_pageStarts.push_back(int(m_placements.size()));
@@ -259,12 +352,13 @@ void PreparedReport::paginate()
                 place(kind, -1);
         }
     };
-    auto placeBody = [&](BandKind kind, int index, double needed) {
+    // `grown` is part of `needed`.
+    auto placeBody = [&](BandKind kind, int index, float grown, double needed) {
         if (!tpl.band(kind))
             return;
         if (pageHasBody && y + needed > bottom + Tolerance)
             startPage();
-        place(kind, index);
+        place(kind, index, grown);
         pageHasBody = true;
     };
 
@@ -275,20 +369,26 @@ void PreparedReport::paginate()
     auto placeRows = [&](int first, int count) {
         if (!hasDetail)
             return;
-        for (int position = first; position < first + count; ++position)
-            placeBody(BandKind::Detail, position, detailHeight);
+        for (int position = first; position < first + count; ++position) {
+            const float grown = detailGrownAt(position);
+            placeBody(BandKind::Detail, position, grown, detailHeight + grown);
+        }
     };
     if (m_data->groupColumn >= 0) {
         for (int g = 0; g < int(m_data->groups.size()); ++g) {
             const Group &group = m_data->groups[std::size_t(g)];
-            placeBody(BandKind::GroupHeader, g, height(BandKind::GroupHeader) + detailHeight);
+            const float header = grownBy(BandKind::GroupHeader, g);
+            const double firstRow = hasDetail ? detailHeight + detailGrownAt(group.first) : 0.0;
+            placeBody(BandKind::GroupHeader, g, header,
+                height(BandKind::GroupHeader) + header + firstRow);
             placeRows(group.first, group.count);
-            placeBody(BandKind::GroupFooter, g, height(BandKind::GroupFooter));
+            const float footer = grownBy(BandKind::GroupFooter, g);
+            placeBody(BandKind::GroupFooter, g, footer, height(BandKind::GroupFooter) + footer);
         }
     } else {
         placeRows(0, rowCount());
     }
-    placeBody(BandKind::Summary, -1, height(BandKind::Summary));
+    placeBody(BandKind::Summary, -1, 0, height(BandKind::Summary));
 }
 
 std::span<const Placement> PreparedReport::placements(int page) const
@@ -305,7 +405,7 @@ std::vector<double> PreparedReport::placementTops(int page) const
     double y = 0;
     for (const Placement &p : placements(page)) {
         tops.push_back(y);
-        y += bandOf(p).height;
+        y += placementHeight(p);
     }
     return tops;
 }
@@ -413,8 +513,12 @@ QRectF PreparedReport::itemRect(const Hit &hit) const
     const Placement &placement = placements(hit.page)[std::size_t(hit.placement)];
     const double top = placementTops(hit.page)[std::size_t(hit.placement)];
     const Item &item = bandOf(placement).items[std::size_t(hit.item)];
+    QRectF box = itemBox(item, top);
+    if (item.wrap)
+        box.setHeight(box.height() + placement.grown);
     const QMarginsF margins = m_layout.margins(QPageLayout::Millimeter);
-    return itemBox(item, top).translated(margins.left(), margins.top());
+    return QRectF(margins.left() + box.x() * m_fit, margins.top() + box.y() * m_fit,
+        box.width() * m_fit, box.height() * m_fit);
 }
 
 std::optional<Hit> PreparedReport::nextPosition(Hit at) const

@@ -3,6 +3,7 @@
 #include "reports/engine/LatinAdvances.h"
 #include "reports/engine/ReportTemplate.h"
 #include "reports/engine/RowSource.h"
+#include "reports/engine/TextWrap.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -29,6 +30,7 @@ struct Placement
 {
     BandKind kind;
     int index; // detail: position in row order; group bands: the group; otherwise -1
+    float grown = 0; // millimetres the band grows by for the extra lines of its wrapped fields
 };
 
 // Where a text was found: a placement of a page and an item of its band.
@@ -41,9 +43,11 @@ struct Hit
 };
 
 // A report laid out in pages: the template, the rows, their totals and the resolved variables,
-// and the pages as lists of placed bands. Pages are computed from fixed band heights, so the page
-// count is known before anything is drawn. It never changes once made, so the preview and export
-// threads share it.
+// and the pages as lists of placed bands. Pages are computed from the band heights, and from the
+// lines of the wrapped fields counted with the fonts' width tables, so the page count is known
+// before anything is drawn. A page narrower than the template's bands takes the report scaled
+// down to its width: lengths inside the report stay the template's millimetres. It never changes
+// once made, so the preview and export threads share it.
 class PreparedReport
 {
 public:
@@ -59,10 +63,17 @@ public:
     int pageCount() const { return int(m_pageStarts.size()); }
     int rowCount() const { return m_data->rows->rowCount(); }
     std::span<const Placement> placements(int page) const;
-    // Top of each placement of a page, in millimetres below the top margin.
+    // Top of each placement of a page, in the report's millimetres below the top margin.
     std::vector<double> placementTops(int page) const;
-    // The page footer's top, in millimetres below the top margin.
+    double placementHeight(const Placement &placement) const
+    {
+        return bandOf(placement).height + placement.grown;
+    }
+    // The page footer's top, in the report's millimetres below the top margin.
     double footerTop() const;
+    // The report's millimetres per millimetre of paper: below 1 when the page is narrower than
+    // the template's bands.
+    double fitScale() const { return m_fit; }
 
     // Draws one page with the painter's origin at the page's top left corner, in the resolution
     // of the painter's device. Safe from any thread.
@@ -70,6 +81,10 @@ public:
 
     // The text an item prints in a placement of a page, before it is cut to its width.
     QString itemText(const Item &item, const Placement &placement, int page) const;
+    // The lines a wrapped field prints in a placement.
+    std::vector<QString> wrappedLines(const Item &item, const Placement &placement) const;
+    // The height of a wrapped field's line, in millimetres.
+    double wrappedLineHeight(const Item &item) const;
     // A field's value as data exports write it: numbers without thousands separators.
     QString itemDataText(const Item &item, const Placement &placement, int page) const;
     // A value as a spreadsheet cell holds it: a double for a number (a field with a number
@@ -86,9 +101,11 @@ public:
     std::optional<Hit> find(const QString &needle, std::optional<Hit> after) const;
     // The item's box on its page, in millimetres from the page's top left corner.
     QRectF itemRect(const Hit &hit) const;
-    // The item's box within a band whose left edge is the left margin, in millimetres.
+    // The item's box within a band whose left edge is the left margin, in the report's
+    // millimetres, before a wrapped field grows.
     QRectF itemBox(const Item &item, double bandTop) const;
 
+    // The room inside the margins, in the report's millimetres.
     double contentWidth() const;
     double contentHeight() const;
 
@@ -142,6 +159,11 @@ private:
     static void sortGroups(Data &data);
     static void collectGroups(Data &data);
     void paginate();
+    // Wrapped fields are broken into lines at one resolution for every device, so each prints
+    // in the lines paging counted.
+    TextWrap wrapOf(const Item &item) const;
+    // The width a wrapped field breaks its lines at, in pixels of that resolution.
+    double wrapWidth(const Item &item) const;
     // The item after `at` in reading order; nullopt past the last one.
     std::optional<Hit> nextPosition(Hit at) const;
     QVariant tokenValue(const Token &token, const Placement &placement, int page) const;
@@ -149,6 +171,7 @@ private:
 
     std::shared_ptr<const Data> m_data;
     QPageLayout m_layout;
+    double m_fit = 1;
     std::vector<int> m_pageStarts; // index of each page's first placement
     std::vector<Placement> m_placements;
 };

@@ -326,7 +326,7 @@ private:
 
         if (item.kind == Item::Kind::Field)
             checkAttributes({ "x", "y", "width", "height", "font", "size", "bold", "italic",
-                "align", "color", "format", "column" });
+                "align", "color", "format", "column", "wrap" });
         else
             checkAttributes({ "x", "y", "width", "height", "font", "size", "bold", "italic",
                 "align", "color", "format" });
@@ -351,6 +351,7 @@ private:
             item.column = text("column");
             if (item.column.isEmpty())
                 fail(QStringLiteral("<field> memerlukan atribut column"));
+            item.wrap = flag("wrap").value_or(false);
             m_xml.skipCurrentElement();
             return item;
         }

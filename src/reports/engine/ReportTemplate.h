@@ -71,6 +71,7 @@ struct Item
     ValueFormat format;
     QString column; // fields
     int columnIndex = -1; // set when the report is prepared
+    bool wrap = false; // fields: a text too wide breaks onto more lines and its band grows
     std::vector<Token> tokens; // texts
     int line = 0; // in the template file, for messages
 };

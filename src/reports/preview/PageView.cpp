@@ -18,6 +18,13 @@ constexpr std::size_t MinimumCached = 2;
 const QColor Desk(0x80, 0x80, 0x80);
 const QColor HitMark(255, 200, 0);
 
+// Paint devices state their resolution in whole dots per inch: a zoom on such a step draws the
+// page exactly as large as its image. `scale` is in pixels per millimetre.
+double onWholeDpi(double scale)
+{
+    return std::max(1.0, std::floor(scale * 25.4)) / 25.4;
+}
+
 } // namespace
 
 PageView::PageView(QWidget *parent)
@@ -61,10 +68,18 @@ double PageView::effectivePercent() const
     return scale() / screenMm * 100;
 }
 
+bool PageView::fitsWidthAt(double percent) const
+{
+    if (!m_report)
+        return true;
+    const double mm = m_report->pageLayout().fullRect(QPageLayout::Millimeter).width();
+    return qRound(mm * onWholeDpi(logicalDpiX() / 25.4 * percent / 100)) + 2 * Gap
+        <= viewport()->width();
+}
+
 double PageView::scale() const
 {
-    const double screenMm = logicalDpiX() / 25.4;
-    double s = screenMm * m_percent / 100;
+    double s = logicalDpiX() / 25.4 * m_percent / 100;
     if (m_report && m_zoomMode != ZoomMode::Percent) {
         const QSizeF mm = m_report->pageLayout().fullRect(QPageLayout::Millimeter).size();
         const QSize room = viewport()->size() - QSize(2 * Gap, 2 * Gap);
@@ -72,9 +87,7 @@ double PageView::scale() const
         if (m_zoomMode == ZoomMode::FitPage)
             s = std::min(s, std::max(1, room.height()) / mm.height());
     }
-    // Paint devices state their resolution in whole dots per inch: a zoom on such a step draws
-    // the page exactly as large as its image.
-    return std::max(1.0, std::floor(s * 25.4)) / 25.4;
+    return onWholeDpi(s);
 }
 
 QSize PageView::pageSize() const
@@ -243,12 +256,13 @@ void PageView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     if (m_zoomMode == ZoomMode::Percent) {
         updateScrollBars();
-        return;
+    } else {
+        // Fitted zooms follow the view's size and keep the page in view.
+        const int page = m_current;
+        updateScrollBars();
+        goToPage(page);
     }
-    // Fitted zooms follow the view's size and keep the page in view.
-    const int page = m_current;
-    updateScrollBars();
-    goToPage(page);
+    emit resized();
 }
 
 void PageView::wheelEvent(QWheelEvent *event)

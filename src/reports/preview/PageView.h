@@ -33,6 +33,8 @@ public:
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The zoom in effect, in percent of the paper's real size on this screen.
     double effectivePercent() const;
+    // Whether the view shows the whole width of a page at a zoom in percent.
+    bool fitsWidthAt(double percent) const;
 
     // Pages count from 0.
     int currentPage() const { return m_current; }
@@ -49,6 +51,8 @@ signals:
     void currentPageChanged(int page);
     // Ctrl + wheel: one step larger (+1) or smaller (-1).
     void zoomStepRequested(int steps);
+    // The view has taken a new size, and its fitted zooms with it.
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

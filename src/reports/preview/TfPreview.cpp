@@ -7,14 +7,15 @@
 #include "ui/ExportFolder.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFill.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -22,18 +23,22 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Zoom steps of the +/- keys, in percent; the zoom box offers them after the two fits.
 constexpr int ZoomSteps[] = { 25, 50, 75, 100, 125, 150, 200, 300, 400 };
 constexpr int DefaultZoom = 100;
+// The zoom box's data for its two fits.
+constexpr int FitWidth = -1;
+constexpr int FitPage = -2;
 
 struct ExportChoice
 {
@@ -94,14 +99,17 @@ TfPreview::TfPreview(std::shared_ptr<const report::PreparedReport> report, QWidg
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildToolBar());
     layout->addWidget(m_view, 1);
+    sbPreview = new QStatusBar(this);
+    sbPreview->setObjectName(QStringLiteral("sbPreview"));
+    sbPreview->setSizeGripEnabled(false);
+    lblFit = new QLabel(sbPreview);
+    lblFit->setObjectName(QStringLiteral("lblFit"));
+    sbPreview->addWidget(lblFit, 1);
+    layout->addWidget(sbPreview);
     connectControls();
     addShortcuts();
-
-    // Without a window manager nobody sizes the dialog: it takes most of its screen itself.
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen->availableGeometry();
-    resize(room.width() * 9 / 10, room.height() * 9 / 10);
-    move(room.center() - rect().center());
+    // Like the main window, the preview takes the whole of its screen but the task bars.
+    ui::fillScreen(this);
 
     setReport(m_report);
     m_view->setFocus();
@@ -125,7 +133,7 @@ QWidget *TfPreview::buildToolBar()
     btnExport = button(QStringLiteral("btnExport"), QStringLiteral("&Export"),
         QStringLiteral("Simpan sebagai PDF, PNG, CSV, HTML, teks atau Excel"), bar);
     btnFirst = iconButton(QStringLiteral("btnFirst"), QStyle::SP_MediaSkipBackward,
-        QStringLiteral("Halaman pertama (Home)"), bar);
+        QStringLiteral("Halaman pertama (Ctrl+Home)"), bar);
     btnPrior = iconButton(QStringLiteral("btnPrior"), QStyle::SP_MediaSeekBackward,
         QStringLiteral("Halaman sebelumnya (PgUp)"), bar);
     edPage = new QLineEdit(bar);
@@ -136,19 +144,20 @@ QWidget *TfPreview::buildToolBar()
     // Digits only; a number beyond the pages goes to the nearest page.
     edPage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edPage));
+    edPage->installEventFilter(this);
     auto *of = new QLabel(QStringLiteral("/"), bar);
     lblPages = new QLabel(bar);
     lblPages->setObjectName(QStringLiteral("lblPages"));
     btnNext = iconButton(QStringLiteral("btnNext"), QStyle::SP_MediaSeekForward,
         QStringLiteral("Halaman berikutnya (PgDn)"), bar);
     btnLast = iconButton(QStringLiteral("btnLast"), QStyle::SP_MediaSkipForward,
-        QStringLiteral("Halaman terakhir (End)"), bar);
+        QStringLiteral("Halaman terakhir (Ctrl+End)"), bar);
 
     cbZoom = new QComboBox(bar);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
     cbZoom->setToolTip(QStringLiteral("Zoom (+ / -)"));
-    cbZoom->addItem(QStringLiteral("Fit width"), -1);
-    cbZoom->addItem(QStringLiteral("Fit page"), -2);
+    cbZoom->addItem(QStringLiteral("Fit width"), FitWidth);
+    cbZoom->addItem(QStringLiteral("Fit page"), FitPage);
     for (int percent : ZoomSteps)
         cbZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     cbZoom->setCurrentIndex(cbZoom->findData(DefaultZoom));
@@ -158,6 +167,7 @@ QWidget *TfPreview::buildToolBar()
     edFind->setPlaceholderText(QStringLiteral("Cari..."));
     edFind->setToolTip(QStringLiteral("Teks yang dicari (Ctrl+F); Enter mencari berikutnya"));
     edFind->setClearButtonEnabled(true);
+    edFind->installEventFilter(this);
     btnFind = button(
         QStringLiteral("btnFind"), QStringLiteral("&Find"), QStringLiteral("Cari berikutnya"), bar);
     btnClose = button(QStringLiteral("btnClose"), QStringLiteral("&Close"),
@@ -200,6 +210,9 @@ void TfPreview::connectControls()
         [this] { edPage->setText(QString::number(m_view->currentPage() + 1)); });
     ui::connectGuarded(
         cbZoom, &QComboBox::currentIndexChanged, this, [this] { applyZoomChoice(); });
+    ui::connectGuarded(cbZoom, &QComboBox::activated, this, [this] { m_zoomChosen = true; });
+    // The window takes its size from its screen after it is made, and again when it moves.
+    ui::connectGuarded(m_view, &PageView::resized, this, [this] { autoZoom(); });
     ui::connectGuarded(edFind, &QLineEdit::returnPressed, this, [this] { findNext(); });
     ui::connectGuarded(btnFind, &QPushButton::clicked, this, [this] { findNext(); });
     ui::connectGuarded(btnClose, &QPushButton::clicked, this, [this] { reject(); });
@@ -223,8 +236,12 @@ void TfPreview::addShortcuts()
     };
     add(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_view->currentPage() + 1); });
     add(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_view->currentPage() - 1); });
-    add(QKeySequence(Qt::Key_Home), [this] { showPage(0); });
-    add(QKeySequence(Qt::Key_End), [this] { showPage(m_report->pageCount() - 1); });
+    for (const QKeySequence &first :
+        { QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home) })
+        add(first, [this] { showPage(0); });
+    for (const QKeySequence &last :
+        { QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End) })
+        add(last, [this] { showPage(m_report->pageCount() - 1); });
     add(QKeySequence::Find, [this] {
         edFind->setFocus();
         edFind->selectAll();
@@ -249,6 +266,35 @@ void TfPreview::setReport(std::shared_ptr<const report::PreparedReport> report)
     m_view->setReport(m_report);
     edPage->setText(QString::number(m_view->currentPage() + 1));
     emit m_view->currentPageChanged(m_view->currentPage());
+    const double fit = m_report->fitScale();
+    lblFit->setText(fit < 1 ? QStringLiteral("Laporan diperkecil menjadi %1% agar semua kolom muat "
+                                             "di lebar kertas.")
+                                  .arg(std::floor(fit * 100))
+                            : QString());
+    sbPreview->setVisible(fit < 1);
+    autoZoom();
+}
+
+void TfPreview::autoZoom()
+{
+    if (m_zoomChosen)
+        return;
+    const int wanted = cbZoom->findData(m_view->fitsWidthAt(DefaultZoom) ? DefaultZoom : FitWidth);
+    if (cbZoom->currentIndex() != wanted)
+        cbZoom->setCurrentIndex(wanted);
+}
+
+bool TfPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+Home and Ctrl+End go to the first and last page from the page and find boxes too:
+    // in a box of one line they would do no more than Home and End.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier
+            && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfPreview::showPage(int page)
@@ -270,9 +316,9 @@ void TfPreview::goToTypedPage()
 void TfPreview::applyZoomChoice()
 {
     const int choice = cbZoom->currentData().toInt();
-    if (choice == -1)
+    if (choice == FitWidth)
         m_view->setZoom(PageView::ZoomMode::FitWidth);
-    else if (choice == -2)
+    else if (choice == FitPage)
         m_view->setZoom(PageView::ZoomMode::FitPage);
     else
         m_view->setZoom(PageView::ZoomMode::Percent, choice);
@@ -280,6 +326,7 @@ void TfPreview::applyZoomChoice()
 
 void TfPreview::stepZoom(int steps)
 {
+    m_zoomChosen = true;
     const double now = m_view->effectivePercent();
     int target = steps > 0 ? ZoomSteps[std::size(ZoomSteps) - 1] : ZoomSteps[0];
     if (steps > 0) {
@@ -344,12 +391,20 @@ bool TfPreview::print(std::unique_ptr<QPrinter> printer)
 {
     if (m_job)
         return false;
-    const int count = m_report->pageCount();
+    // Paper or an orientation chosen in the print dialog lays the report out for it, as Page
+    // Setup does, rather than print the preview's pages cut to the paper.
+    std::shared_ptr<const report::PreparedReport> report = m_report;
+    if (printer->pageLayout().fullRectPoints() != m_report->pageLayout().fullRectPoints()) {
+        WaitCursor wait;
+        report = m_report->withPageLayout(printer->pageLayout());
+    }
+    const int count = report->pageCount();
+    const int current = std::min(m_view->currentPage(), count - 1);
     std::vector<int> chosen;
     for (int page = 0; page < count; ++page) {
         const bool wanted = printer->printRange() == QPrinter::PageRange
             ? printer->pageRanges().contains(page + 1)
-            : printer->printRange() != QPrinter::CurrentPage || page == m_view->currentPage();
+            : printer->printRange() != QPrinter::CurrentPage || page == current;
         if (wanted)
             chosen.push_back(page);
     }
@@ -370,10 +425,9 @@ bool TfPreview::print(std::unique_ptr<QPrinter> printer)
             pages.insert(pages.end(), std::size_t(copies), page);
     }
     std::shared_ptr<QPrinter> shared(std::move(printer));
-    startJob(
-        QStringLiteral("Mencetak..."), [report = m_report, shared, pages](const auto &keepGoing) {
-            return report::printPages(*report, *shared, pages, keepGoing);
-        });
+    startJob(QStringLiteral("Mencetak..."), [report, shared, pages](const auto &keepGoing) {
+        return report::printPages(*report, *shared, pages, keepGoing);
+    });
     return true;
 }
 

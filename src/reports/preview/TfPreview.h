@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class QStatusBar;
 
 // The report preview (fPreview): pages, navigation, zoom, find, page setup, print and export.
 // Prints and exports run on a worker thread behind a progress dialog, so the pages can still be
@@ -45,6 +46,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildToolBar();
@@ -54,6 +56,8 @@ private:
     void showPage(int page);
     void goToTypedPage();
     void applyZoomChoice();
+    // Until the user picks a zoom: 100%, or "Fit width" where 100% would cut the page off.
+    void autoZoom();
     void stepZoom(int steps);
     void choosePrint();
     void choosePageSetup();
@@ -84,4 +88,7 @@ private:
     QLineEdit *edFind = nullptr;
     QPushButton *btnFind = nullptr;
     QPushButton *btnClose = nullptr;
+    QStatusBar *sbPreview = nullptr;
+    QLabel *lblFit = nullptr;
+    bool m_zoomChosen = false;
 };
