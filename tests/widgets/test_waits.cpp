@@ -64,7 +64,6 @@ TEST_F(WaitWindowTest, ACancelledConnectionCheckShowsTheOfflineStateAtStartAndOn
         WaitWindowWatch batal(WaitWindowWatch::Action::PressEscape);
         form = std::make_unique<TfMainForm>();
         form->show();
-        // The status is empty until the first check has an answer.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->lblKet->text().isEmpty(); }, 10000));
         EXPECT_GE(batal.shownAfter(), 0);
     }
