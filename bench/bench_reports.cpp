@@ -6,6 +6,7 @@
 
 #include "app/ProgramFolder.h"
 #include "reports/StagingRows.h"
+#include "reports/engine/Export.h"
 #include "reports/engine/PageExports.h"
 #include "reports/engine/Report.h"
 #include "reports/preview/PageView.h"
@@ -178,6 +179,17 @@ void PdfExport100k(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 
+// The same report as one Excel sheet: typed rows, groups and totals.
+void XlsxExport100k(benchmark::State &state)
+{
+    Fixture &f = Fixture::instance();
+    const auto report = f.engine.prepare(std::make_shared<StagingRows>(*f.all));
+    const QString path = QDir(f.dir.path()).filePath(QStringLiteral("export.xlsx"));
+    for (auto _ : state)
+        report::exportReport(*report, report::ExportFormat::Xlsx, path, {});
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
 } // namespace
 
 BENCHMARK(Paging100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -190,6 +202,11 @@ BENCHMARK(DirectPdfLoop100k)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 BENCHMARK(PdfExport100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(XlsxExport100k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
@@ -218,6 +235,7 @@ int main(int argc, char **argv)
     }
     printTime(t, "FindMiss100k", 500);
     printRatio(t, "PdfExport100k", "DirectPdfLoop100k", 1.3, "PDF export");
+    printRatio(t, "XlsxExport100k", "PdfExport100k", 1.5, "report to Excel, 100,000 rows");
     if (peakDuringExportMb > 0)
         std::printf("resident during the PDF export: at most %.0f MB (target < 150 MB) %s\n",
             peakDuringExportMb.load(), peakDuringExportMb < 150 ? "ok" : "OVER");

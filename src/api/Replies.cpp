@@ -46,11 +46,24 @@ QString required(const Reply &reply, QByteArrayView key)
 
 } // namespace
 
+namespace {
+const char *const PromoterMembers[promoter::Count] = { "KodeID", "Nama", "Area", "Pemilik",
+    "Phone", "Email", "Lembaga", "Propinsi", "Status", "Sub", "Aktif", "Masa", "Kelamin",
+    "TglLahir" };
+}
+
+QStringList promoterMembers()
+{
+    QStringList names;
+    for (const char *name : PromoterMembers)
+        names << QLatin1StringView(name);
+    return names;
+}
+
 ListResult readPromoters(QByteArray reply)
 {
     static const TableLayout layout { "data",
-        { "KodeID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga", "Propinsi", "Status",
-            "Sub", "Aktif", "Masa", "Kelamin", "TglLahir" },
+        std::vector<QByteArrayView>(std::begin(PromoterMembers), std::end(PromoterMembers)),
         Shape::Array, true,
         [](RowSet &rows, int row, int column, QByteArrayView raw) {
             if (column == promoter::TglLahir)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,6 +44,8 @@ enum Column
 // TglLahir, when not empty, is stored as "yyyy-mm-dd"; null, or a date that does not convert, is
 // stored as no date (empty) and the reading goes on. A null KodeID is a missing code.
 ListResult readPromoters(QByteArray reply);
+// The members above by name, in column order.
+QStringList promoterMembers();
 ListResult readPromoterPicks(QByteArray reply);
 
 // Login: the members of the "data" object. A member that is missing stays unset, so the session

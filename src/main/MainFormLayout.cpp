@@ -1,6 +1,7 @@
 // Building the main window's controls. Every control a user or a test touches carries its name.
 #include "main/TfMainForm.h"
 
+#include "api/Replies.h"
 #include "ui/Controls.h"
 #include "ui/Look.h"
 #include "ui/Panel.h"
@@ -323,6 +324,7 @@ QWidget *TfMainForm::buildListPanel()
     asgData->setObjectName(QStringLiteral("asgData"));
     asgData->setColumnWidths({ 107, 155, 114 }, 64);
     asgData->setExportName(QStringLiteral("Promotor"));
+    asgData->setExportHeaders(api::promoterMembers());
     SaldoB = balanceBox("SaldoB");
     SaldoF = balanceBox("SaldoF");
 

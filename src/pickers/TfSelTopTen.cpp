@@ -32,6 +32,8 @@ StringGrid *rankingGrid(
     grid->setFixedSize(
         31 + 128 + countWidth + 2 * grid->frameWidth(), 11 * 34 + 2 * grid->frameWidth());
     grid->setExportName(exportName);
+    grid->setColumnKind(0, text::CellKind::Number);
+    grid->setColumnKind(2, text::CellKind::Number);
     return grid;
 }
 

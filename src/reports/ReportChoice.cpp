@@ -1,16 +1,5 @@
 #include "reports/ReportChoice.h"
 
-#include <QLocale>
-
-namespace {
-
-QString englishDate(QDate date, const QString &format)
-{
-    return QLocale(QLocale::English).toString(date, format);
-}
-
-} // namespace
-
 QString promoterCodeText(const ReportChoice &choice)
 {
     const QString code = choice.codeBox.trimmed();
@@ -28,18 +17,26 @@ QString promoterCaption(const ReportChoice &choice)
         + (choice.onePromoter ? promoterCodeText(choice) : QStringLiteral("All"));
 }
 
+QString exportFileName(const QString &title, const ReportChoice &choice)
+{
+    const QString start = choice.startDate.toString(Qt::ISODate);
+    if (!choice.periode)
+        return title + u' ' + start;
+    return QStringLiteral("%1 %2 sd %3").arg(title, start, choice.untilDate.toString(Qt::ISODate));
+}
+
 std::optional<QVariant> reportVariable(const QString &name, const ReportChoice &choice,
-    const QString &pKom, const QString &branch, QDate today)
+    const QString &pKom, const QString &branch, QDate today, const QLocale &locale)
 {
     const QString shortDate = QStringLiteral("dd-MMM-yyyy");
     if (name == QLatin1StringView("FrTempat"))
-        return QStringLiteral("Jakarta, ") + englishDate(today, QStringLiteral("dd-MMMM-yyyy"));
+        return QStringLiteral("Jakarta, ") + locale.toString(today, QStringLiteral("dd-MMMM-yyyy"));
     if (name == QLatin1StringView("FrPer")) {
         if (!choice.periode)
-            return QStringLiteral("Tanggal : ") + englishDate(choice.startDate, shortDate);
+            return QStringLiteral("Tanggal : ") + locale.toString(choice.startDate, shortDate);
         return QStringLiteral("Periode : %1 s/d %2")
-            .arg(
-                englishDate(choice.startDate, shortDate), englishDate(choice.untilDate, shortDate));
+            .arg(locale.toString(choice.startDate, shortDate),
+                locale.toString(choice.untilDate, shortDate));
     }
     if (name == QLatin1StringView("FrKom"))
         return pKom;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -25,12 +26,16 @@ QDate endDate(const ReportChoice &choice);
 // "Promotor: All", or "Promotor: " + the promoter code text with the toggle on (pKom).
 QString promoterCaption(const ReportChoice &choice);
 
+// The name an export of the report suggests: its title and the days chosen, with ISO dates so the
+// name is valid on every system and sorts ("Report Voucher Korvan 2024-05-01 sd 2024-05-31").
+QString exportFileName(const QString &title, const ReportChoice &choice);
+
 // The report variables a template may ask for; nothing for any other name, matched exactly.
 //   FrTempat  "Jakarta, 01-May-2024" (today)
 //   FrPer     "Tanggal : 01-May-2024" or "Periode : 01-May-2024 s/d 31-May-2024"
 //   FrKom     `pKom`, the caption the print composed
 //   FrJml     the number 0
 //   FrCabang  "Cabang : C01", the logged-in branch, for the reports' title bands
-// Month names are English whatever the computer's language, as the head office reads them.
+// Month names are those of `locale`, the computer's regional settings: "Mei" in Indonesian.
 std::optional<QVariant> reportVariable(const QString &name, const ReportChoice &choice,
-    const QString &pKom, const QString &branch, QDate today);
+    const QString &pKom, const QString &branch, QDate today, const QLocale &locale);

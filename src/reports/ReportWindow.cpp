@@ -232,8 +232,9 @@ void ReportWindow::EdCabIDClickBtn()
 
 void ReportWindow::Get_Value(const QString &name, QVariant &value) const
 {
-    if (auto answer =
-            reportVariable(name, choice(), m_pKom, fDtModul->pm_Kode, QDate::currentDate()))
+    // QLocale() is the system's regional settings unless the program chose another.
+    if (auto answer = reportVariable(
+            name, choice(), m_pKom, fDtModul->pm_Kode, QDate::currentDate(), QLocale()))
         value = *answer;
 }
 
@@ -253,10 +254,10 @@ void ReportWindow::Preview()
         staging.cmdTemp(QStringLiteral("DELETE FROM ") + table);
     }
     const auto emptyAfter = qScopeGuard([this] { emptyStaging(); });
+    const ReportChoice chosen = choice();
     {
         WaitCursor wait;
         openQuery(QStringLiteral("SELECT * FROM %1 ").arg(table));
-        const ReportChoice chosen = choice();
         m_pKom = promoterCaption(chosen);
         stageRows(chosen);
         openQuery(QStringLiteral("SELECT * FROM ") + table);
@@ -264,7 +265,7 @@ void ReportWindow::Preview()
         report.setVariableCallback(
             [this](const QString &name, QVariant &value) { Get_Value(name, value); });
     }
-    report.showReport(this);
+    report.showReport(this, exportFileName(m_kind.title, chosen));
 }
 
 void ReportWindow::stageRows(const ReportChoice &choice)

@@ -38,7 +38,7 @@ void TfReport::setVariableCallback(report::VariableCallback callback)
     frxReport1.setVariableCallback(std::move(callback));
 }
 
-void TfReport::showReport(QWidget *parent)
+void TfReport::showReport(QWidget *parent, const QString &exportName)
 {
     if (!qTrRep.isOpen())
         throw ReportError(
@@ -49,5 +49,6 @@ void TfReport::showReport(QWidget *parent)
         prepared = reportAction([&] { return frxReport1.prepare(m_rows); });
     }
     TfPreview preview(std::move(prepared), parent ? parent : QApplication::activeWindow());
+    preview.setExportName(exportName);
     preview.exec();
 }

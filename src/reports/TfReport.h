@@ -32,7 +32,8 @@ public:
     // Lays out the open qTrRep with the loaded template and shows the preview modally over
     // `parent` (the active window when none); returns when the preview is closed. Throws
     // ReportError without a template or when the template names a column qTrRep lacks.
-    void showReport(QWidget *parent = nullptr);
+    // `exportName` is the file name the preview's export suggests.
+    void showReport(QWidget *parent = nullptr, const QString &exportName = {});
 
     report::Report frxReport1;
     StagingQuery qTrRep;

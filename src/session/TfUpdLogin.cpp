@@ -77,8 +77,9 @@ void TfUpdLogin::cmdOKClick()
     }
     if (status != QLatin1String("OK")) {
         // Refused: the session keeps the old password and the user may try again or cancel.
-        ui::showTask(
-            QString::fromLatin1(ui::AppTitle), QStringLiteral("Password Gagal Di-Update......!"));
+        // The server's answer says why, as a refused transfer or edit does.
+        ui::showTask(QString::fromLatin1(ui::AppTitle),
+            QStringLiteral("Password Gagal Di-Update......!\nPassword ditolak server: ") + status);
         EdPass->setFocus();
         return;
     }

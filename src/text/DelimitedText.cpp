@@ -23,10 +23,52 @@ QString delimitedLines(const TextTable &table, QChar separator, QStringView line
     return text;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// After its sign: a number ("-5", "+1.234,50"), digits in groups joined by single "." or ",".
+bool signedNumber(QStringView field)
+{
+    const QStringView rest = field.mid(1);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (isDigit(rest[i]))
+            continue;
+        const bool joint = rest[i] == u'.' || rest[i] == u',';
+        if (!joint || i == 0 || i + 1 == rest.size() || !isDigit(rest[i + 1]))
+            return false;
+    }
+    return true;
+}
+
+// A phone number ("+62 811-234-567", "+62 (21) 555 1234"): digits, blanks, hyphens and
+// parentheses after the "+", ending in a digit. Nothing a formula could call or join with.
+bool phoneNumber(QStringView field)
+{
+    if (field.front() != u'+' || !isDigit(field.back()))
+        return false;
+    return std::all_of(field.begin() + 1, field.end(), [](QChar c) {
+        return isDigit(c) || c == u' ' || c == u'-' || c == u'(' || c == u')';
+    });
+}
+
 } // namespace
 
-QString delimitedField(const QString &field, QChar separator)
+QString formulaSafe(const QString &field)
 {
+    if (field.isEmpty())
+        return field;
+    const QChar first = field.front();
+    bool risky = first == u'=' || first == u'@' || first == u'\t' || first == u'\r';
+    if ((first == u'+' || first == u'-') && field.size() > 1)
+        risky = !signedNumber(field) && !phoneNumber(field);
+    return risky ? u'\'' + field : field;
+}
+
+QString delimitedField(const QString &text, QChar separator)
+{
+    const QString field = formulaSafe(text);
     const bool quote = std::any_of(field.begin(), field.end(),
         [separator](QChar c) { return c == separator || c == u'"' || c == u'\n' || c == u'\r'; });
     if (!quote)

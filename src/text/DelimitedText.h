@@ -18,8 +18,15 @@ struct TextTable
     std::function<QString(int row, int column)> cell; // row and column count from 0
 };
 
-// A field as written between `separator`s: quoted, its quotes doubled, when it holds the
-// separator, a double quote or a line break; otherwise as it is (blanks are part of a field).
+// A spreadsheet runs a cell that starts with "=", "@", "+" or "-" (and, in some, a tab or a
+// carriage return) as a formula. Such a text gets a leading apostrophe, which spreadsheets take as
+// "this is text"; a plain number ("-5", "+1.234,50") or a phone number ("+62 811-234-567") stays
+// exact, and so do a lone "+" or "-".
+QString formulaSafe(const QString &field);
+
+// A field as written between `separator`s: made formula-safe, then quoted, its quotes doubled,
+// when it holds the separator, a double quote or a line break; otherwise as it is (blanks are part
+// of a field).
 QString delimitedField(const QString &field, QChar separator);
 // The fields of one line joined by `separator`, without a line end.
 QString delimitedLine(std::span<const QString> fields, QChar separator);

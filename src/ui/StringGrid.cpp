@@ -2,6 +2,8 @@
 
 #include "net/Errors.h"
 #include "net/WaitCursor.h"
+#include "ui/BackgroundJob.h"
+#include "ui/ExportFolder.h"
 #include "ui/Guard.h"
 #include "ui/RichTextDelegate.h"
 
@@ -9,10 +11,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <numeric>
 
@@ -48,8 +50,12 @@ StringGrid::StringGrid(QStringList headers, int valueCount, QWidget *parent)
     ui::connectGuarded(copy, &QAction::triggered, this, [this] { copySelectedRows(); });
     QAction *exportFile = addGridAction("exportCsvAction", QStringLiteral("Ekspor CSV..."));
     ui::connectGuarded(exportFile, &QAction::triggered, this, [this] { exportCsv(); });
+    QAction *exportXlsxFile = addGridAction("exportXlsxAction", QStringLiteral("Ekspor Excel..."));
+    ui::connectGuarded(exportXlsxFile, &QAction::triggered, this, [this] { exportXlsx(); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
+
+StringGrid::~StringGrid() = default;
 
 QAction *StringGrid::addGridAction(const char *name, const QString &text)
 {
@@ -82,7 +88,10 @@ text::TextTable StringGrid::shownTable(std::vector<int> rows) const
         if (isColumnHidden(c))
             continue;
         columns.push_back(c);
-        table.headers << m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QString header = m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (header.isEmpty())
+            header = m_exportHeaders.value(c);
+        table.headers << header;
     }
     table.rowCount = int(rows.size());
     table.cell = [this, rows = std::move(rows), columns = std::move(columns)](int r, int c) {
@@ -111,32 +120,97 @@ void StringGrid::copySelectedRows()
     QGuiApplication::clipboard()->setText(text::toTabSeparated(shownTable(std::move(rows))));
 }
 
+text::TextTable StringGrid::allShownRows() const
+{
+    std::vector<int> rows(std::size_t(m_model.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return shownTable(std::move(rows));
+}
+
+QString StringGrid::chooseExportFile(const QString &title, const QString &dialogName,
+    const QString &filter, const QString &suffix)
+{
+    const QString name = m_exportName.isEmpty() ? objectName() : m_exportName;
+    QFileDialog dialog(
+        window(), title, QDir(ui::documentsFolder()).filePath(name + u'.' + suffix), filter);
+    dialog.setObjectName(dialogName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void StringGrid::exportCsv()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString name = m_exportName.isEmpty() ? objectName() : m_exportName;
-    QFileDialog dialog(window(), QStringLiteral("Ekspor CSV"),
-        QDir(folder).filePath(name + QStringLiteral(".csv")), QStringLiteral("CSV (*.csv)"));
-    dialog.setObjectName(QStringLiteral("exportCsvDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    writeCsv(dialog.selectedFiles().constFirst());
+    const QString path = chooseExportFile(QStringLiteral("Ekspor CSV"),
+        QStringLiteral("exportCsvDialog"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    if (!path.isEmpty())
+        writeCsv(path);
 }
 
 void StringGrid::writeCsv(const QString &path)
 {
     WaitCursor wait;
-    std::vector<int> rows(std::size_t(m_model.rowCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    const QByteArray csv = text::toCsv(shownTable(std::move(rows)));
+    const QByteArray csv = text::toCsv(allShownRows());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw FileError(QStringLiteral("File CSV tidak dapat disimpan:\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void StringGrid::exportXlsx()
+{
+    if (m_job)
+        return;
+    const QString path = chooseExportFile(QStringLiteral("Ekspor Excel"),
+        QStringLiteral("exportXlsxDialog"), QStringLiteral("Excel (*.xlsx)"),
+        QStringLiteral("xlsx"));
+    if (!path.isEmpty())
+        startXlsxExport(path);
+}
+
+std::vector<text::SheetColumn> StringGrid::sheetColumns(const text::TextTable &table) const
+{
+    std::vector<text::SheetColumn> columns;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const auto kind = m_kinds.find(c);
+        columns.push_back({ table.headers.value(qsizetype(columns.size())), columnWidth(c),
+            kind == m_kinds.end() ? text::CellKind::Text : kind->second });
+    }
+    return columns;
+}
+
+bool StringGrid::writeXlsx(const QString &path, const text::RowProgress &keepGoing) const
+{
+    const text::TextTable table = allShownRows();
+    return text::writeWorkbook(table, sheetColumns(table), path, keepGoing);
+}
+
+bool StringGrid::startXlsxExport(const QString &path)
+{
+    if (m_job)
+        return false;
+    // The rows are read on the job's thread: the window waits behind the progress, so nothing
+    // sorts, narrows down or reloads them meanwhile.
+    text::TextTable table = allShownRows();
+    std::vector<text::SheetColumn> columns = sheetColumns(table);
+    m_job = std::make_unique<BackgroundJob>(
+        QStringLiteral("Menyimpan %1...").arg(QFileInfo(path).fileName()),
+        [table = std::move(table), columns = std::move(columns), path](
+            const BackgroundJob::KeepGoing &keepGoing) {
+            return text::writeWorkbook(table, columns, path, keepGoing);
+        },
+        [this](bool, std::exception_ptr failure) {
+            // The job is deleted once its own timer has returned.
+            m_job.release()->deleteLater();
+            if (failure)
+                ui::guarded([&] { std::rethrow_exception(failure); });
+        },
+        this, Qt::WindowModal);
+    return true;
 }
 
 void StringGrid::sortByHeader(int column)

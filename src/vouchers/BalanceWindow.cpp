@@ -29,6 +29,8 @@ StringGrid *voucherGrid(const QString &name)
         { QStringLiteral("No. "), QStringLiteral("Tanggal"), QStringLiteral("Voucher ID") },
         api::held::Count, { 64, 86, 185 });
     setVoucherColumns(grid->grid());
+    grid->setColumnKind(0, text::CellKind::Number);
+    grid->setColumnKind(1, text::CellKind::Date);
     return grid;
 }
 

@@ -46,6 +46,9 @@ TfTranVoucher::TfTranVoucher(QWidget *parent)
     aqua.setColor(QPalette::HighlightedText, Qt::black);
     AsgDetail->setPalette(aqua);
     AsgDetail->setExportName(QStringLiteral("Transaksi Voucher"));
+    AsgDetail->setColumnKind(Tanggal, text::CellKind::Date);
+    AsgDetail->setColumnKind(Jumlah, text::CellKind::Number);
+    AsgDetail->setColumnKind(JmlFree, text::CellKind::Number);
     AsgDetail->grid().setColumnText(Tanggal,
         [](const RowSet &rows, int row) { return shownTransferDate(rows.cell(row, Tanggal)); });
 

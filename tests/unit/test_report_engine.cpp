@@ -243,6 +243,37 @@ TEST(ReportText, GroupValuesAndTextVariablesTakeTheItemsFormat)
             "12,345 / Periode : Mei", "Tanggal 02 May 2024", "1,502", "Tanggal ", "7" }));
 }
 
+TEST(ReportText, TheSystemLocalePrintsAsTheComputerIsSet)
+{
+    TableRows rows({ "Tanggal", "Jumlah" }, { { "2024-05-02", "1286" } });
+    struct Case
+    {
+        QLocale locale;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::Indonesian, QLocale::Indonesia), { "02-Mei-2024", "1.286" } },
+        { QLocale(QLocale::English, QLocale::UnitedStates), { "02-May-2024", "1,286" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        // The locale is taken when the template is read, as a report window reads it.
+        QLocale::setDefault(c.locale);
+        const auto report = prepareReport(QStringLiteral(R"(
+            <detail height="5">
+              <field column="Tanggal" width="30" format="dd-MMM-yyyy"/>
+              <field column="Jumlah" x="30" width="30" format="#,##0"/>
+            </detail>)"),
+            rows, {}, QStringLiteral("locale=\"system\""));
+        QLocale::setDefault(QLocale::c());
+        const report::Placement detail { BandKind::Detail, 0 };
+        const auto &items = report->bandOf(detail).items;
+        EXPECT_EQ((QStringList { report->itemText(items[0], detail, 0),
+                      report->itemText(items[1], detail, 0) }),
+            c.texts);
+    }
+}
+
 TEST(ReportText, PageNumbersAreKnownOnEveryPage)
 {
     const TableRows rows = keyedRows(25);

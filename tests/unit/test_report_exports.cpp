@@ -1,6 +1,7 @@
 // The demo template over promoter rows staged in a real staging database, exported to real files
 // and, for PDF, read back with pdftotext.
 #include "ReportFixtures.h"
+#include "WorkbookReading.h"
 
 #include "app/ProgramFolder.h"
 #include "reports/StagingRows.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 using report::ExportFormat;
 
@@ -225,6 +227,89 @@ TEST_F(ReportExportTest, CsvHoldsTheDataRowsForSpreadsheets)
                           "3;P2;Dédé; 0813;;;0\r\n"));
 }
 
+TEST_F(ReportExportTest, XlsxHoldsTypedRowsGroupsAndTotalsEqualToSqlSums)
+{
+    stageMany(150);
+    const auto report = prepareDemo();
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Xlsx, out("demo.xlsx"), {}));
+    const SheetContents sheet = readSheet(out("demo.xlsx"));
+    ASSERT_EQ(sheet.error, "");
+    EXPECT_EQ(sheet.values(0, 7),
+        (QStringList { "No.", "Kode", "Nama Promotor", "Telepon", "Email", "Jumlah", "Free" }));
+    EXPECT_TRUE(sheet.cell(0, 5)->bold);
+    EXPECT_EQ(sheet.frozenRows, 1);
+
+    // Every area: a header row, its promoters, a footer row with the count and the sums.
+    const QStringList areas = sql("SELECT Area, COUNT(*), SUM(Jumlah), SUM(Free) FROM Tr_Promotor "
+                                  "GROUP BY Area ORDER BY Area");
+    ASSERT_EQ(areas.size(), 12);
+    std::size_t row = 1;
+    double jumlah = 0;
+    for (int a = 0; a < areas.size(); a += 4) {
+        SCOPED_TRACE(areas[a].toStdString());
+        EXPECT_EQ(sheet.values(int(row++), 1), QStringList { "Area: " + areas[a] });
+        for (int i = 0; i < areas[a + 1].toInt(); ++i, ++row) {
+            const SheetCell *number = sheet.cell(int(row), 0);
+            const SheetCell *amount = sheet.cell(int(row), 5);
+            ASSERT_TRUE(number && amount) << row;
+            EXPECT_EQ(number->type, "n");
+            EXPECT_EQ(sheet.cell(int(row), 1)->type, "inlineStr");
+            EXPECT_TRUE(sheet.cell(int(row), 2)->value.startsWith("Promotor Nomor "));
+            EXPECT_EQ(amount->type, "n");
+            EXPECT_EQ(amount->format, "#,##0");
+            jumlah += amount->value.toDouble();
+        }
+        EXPECT_EQ(sheet.values(int(row), 6),
+            (QStringList { "", "", areas[a + 1] + " promotor di " + areas[a], "", "",
+                areas[a + 2] }));
+        EXPECT_EQ(sheet.cell(int(row), 5)->type, "n");
+        EXPECT_EQ(sheet.cell(int(row++), 6)->value, areas[a + 3]);
+    }
+    const QStringList total = sql("SELECT COUNT(*), SUM(Jumlah), SUM(Free) FROM Tr_Promotor");
+    EXPECT_EQ(jumlah, total[1].toDouble());
+    EXPECT_EQ(sheet.values(int(row), 7),
+        (QStringList { "Total 150 promotor", "", "", "", "", total[1], total[2] }));
+    EXPECT_TRUE(sheet.cell(int(row), 5)->bold);
+    EXPECT_EQ(sheet.values(int(++row), 1), QStringList { "FrJml: 0.00" });
+    EXPECT_EQ(sheet.rows.size(), row + 1);
+}
+
+TEST(ReportXlsx, DatesAndNumbersKeepTheTemplatesFormatsAndTextsStayText)
+{
+    QTemporaryDir dir;
+    TableRows rows({ "Kode", "Nama", "Tanggal", "Jumlah" },
+        { { "007", "=HYPERLINK(\"http://x.test\",\"klik\")", "2024-05-01", "1286.5" },
+            { "+62 811", "@SUM(1+1)", "", "x" } });
+    const auto report = prepareReport(QStringLiteral(R"(
+        <columnHeader height="5">
+          <text width="20">Kode</text><text x="20" width="40">Nama</text>
+          <text x="60" width="20">Tanggal</text><text x="80" width="20">Jumlah</text>
+        </columnHeader>
+        <detail height="5">
+          <field column="Kode" width="20"/><field column="Nama" x="20" width="40"/>
+          <field column="Tanggal" x="60" width="20" format="dd-MMM-yyyy"/>
+          <field column="Jumlah" x="80" width="20" format="#,##0.00"/>
+        </detail>)"),
+        rows);
+    const QString path = dir.filePath("r.xlsx");
+    ASSERT_TRUE(report::exportReport(*report, ExportFormat::Xlsx, path, {}));
+    const SheetContents sheet = readSheet(path);
+    ASSERT_EQ(sheet.error, "");
+    ASSERT_EQ(sheet.rows.size(), 3u);
+    const std::tuple<int, int, QString> cells[] = {
+        { 1, 0, "inlineStr 007 " },
+        { 1, 1, "inlineStr =HYPERLINK(\"http://x.test\",\"klik\") " },
+        { 1, 2, "n 45413 dd-mmm-yyyy" },
+        { 1, 3, "n 1286.5 #,##0.00" },
+        { 2, 0, "inlineStr +62 811 " },
+        { 2, 1, "inlineStr @SUM(1+1) " },
+        { 2, 2, "none" }, // an empty date
+        { 2, 3, "inlineStr x " },
+    };
+    for (const auto &[row, column, expected] : cells)
+        EXPECT_EQ(sheet.typed(row, column), expected) << row << "," << column;
+}
+
 TEST_F(ReportExportTest, TextFollowsThePrintedPages)
 {
     stageMany(150);
@@ -305,7 +390,7 @@ TEST_F(ReportExportTest, AStoppedExportLeavesNoFileAndKeepsTheOldOne)
     stageMany(2500);
     const auto report = prepareDemo();
     for (ExportFormat format : { ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Csv,
-             ExportFormat::Html, ExportFormat::Text }) {
+             ExportFormat::Html, ExportFormat::Text, ExportFormat::Xlsx }) {
         SCOPED_TRACE(int(format));
         for (const QString &name : outFiles())
             QFile::remove(out(name));
@@ -331,7 +416,8 @@ TEST_F(ReportExportTest, AFolderThatCannotBeWrittenIsNamed)
 {
     const auto report = prepareDemo();
     const QString path = m_dir.filePath("missing/folder/report.pdf");
-    for (ExportFormat format : { ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Csv }) {
+    for (ExportFormat format :
+        { ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Csv, ExportFormat::Xlsx }) {
         try {
             report::exportReport(*report, format, path, {});
             ADD_FAILURE() << "no error";

@@ -24,9 +24,10 @@ ReportChoice period(QDate from, QDate until, bool onePromoter = false, const QSt
     return { true, from, until, onePromoter, code };
 }
 
-QString variable(const QString &name, const ReportChoice &choice, QDate today = may1)
+QString variable(const QString &name, const ReportChoice &choice, const QLocale &locale,
+    QDate today = may1)
 {
-    const auto value = reportVariable(name, choice, promoterCaption(choice), "C01", today);
+    const auto value = reportVariable(name, choice, promoterCaption(choice), "C01", today, locale);
     return value ? value->toString() : QStringLiteral("<unanswered>");
 }
 
@@ -77,39 +78,53 @@ TEST(ReportRequests, EveryReportAsksItsAddressForTheChosenDaysAndPromoter)
     }
 }
 
-TEST(ReportRequests, VariablesSayWhatWasChosenWithEnglishMonthNames)
+TEST(ReportRequests, VariablesSayWhatWasChosenInTheComputersMonthNames)
 {
     struct Case
     {
         const char *name;
         ReportChoice choice;
-        QString expected;
+        QString english;
+        QString indonesian;
     };
     const Case cases[] = {
-        { "FrPer", oneDay(may1), "Tanggal : 01-May-2024" },
-        { "FrPer", period(may1, may31), "Periode : 01-May-2024 s/d 31-May-2024" },
+        { "FrPer", oneDay(may1), "Tanggal : 01-May-2024", "Tanggal : 01-Mei-2024" },
+        { "FrPer", period(may1, may31), "Periode : 01-May-2024 s/d 31-May-2024",
+            "Periode : 01-Mei-2024 s/d 31-Mei-2024" },
         { "FrPer", period(QDate(2024, 12, 30), QDate(2025, 1, 2)),
-            "Periode : 30-Dec-2024 s/d 02-Jan-2025" },
-        { "FrKom", oneDay(may1, true, ""), "Promotor: --" },
-        { "FrKom", oneDay(may1, true, " P0012 "), "Promotor: P0012" },
-        { "FrKom", oneDay(may1, false, "P0012"), "Promotor: All" },
-        { "FrTempat", oneDay(may31), "Jakarta, 01-May-2024" },
-        { "FrCabang", oneDay(may1), "Cabang : C01" },
-        { "frper", oneDay(may1), "<unanswered>" },
-        { "FrLain", oneDay(may1), "<unanswered>" },
+            "Periode : 30-Dec-2024 s/d 02-Jan-2025", "Periode : 30-Des-2024 s/d 02-Jan-2025" },
+        { "FrKom", oneDay(may1, true, ""), "Promotor: --", "Promotor: --" },
+        { "FrKom", oneDay(may1, true, " P0012 "), "Promotor: P0012", "Promotor: P0012" },
+        { "FrKom", oneDay(may1, false, "P0012"), "Promotor: All", "Promotor: All" },
+        { "FrTempat", oneDay(may31), "Jakarta, 01-May-2024", "Jakarta, 01-Mei-2024" },
+        { "FrCabang", oneDay(may1), "Cabang : C01", "Cabang : C01" },
+        { "frper", oneDay(may1), "<unanswered>", "<unanswered>" },
+        { "FrLain", oneDay(may1), "<unanswered>", "<unanswered>" },
     };
-    QLocale::setDefault(QLocale(QLocale::Indonesian));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(variable(c.name, c.choice), c.expected);
+        EXPECT_EQ(variable(c.name, c.choice, english), c.english);
+        EXPECT_EQ(variable(c.name, c.choice, indonesian), c.indonesian);
     }
-    EXPECT_EQ(variable("FrTempat", oneDay(may1), QDate(2025, 9, 7)), "Jakarta, 07-September-2025");
-    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(variable("FrTempat", oneDay(may1), english, QDate(2025, 8, 7)),
+        "Jakarta, 07-August-2025");
+    EXPECT_EQ(variable("FrTempat", oneDay(may1), indonesian, QDate(2025, 8, 7)),
+        "Jakarta, 07-Agustus-2025");
 
-    const auto jml = reportVariable("FrJml", oneDay(may1), "Promotor: All", "C01", may1);
+    const auto jml = reportVariable("FrJml", oneDay(may1), "Promotor: All", "C01", may1, english);
     ASSERT_TRUE(jml);
     EXPECT_EQ(jml->typeId(), QMetaType::Double);
     EXPECT_EQ(jml->toDouble(), 0.0);
+}
+
+TEST(ReportRequests, ExportsSuggestTheTitleAndTheDaysChosen)
+{
+    EXPECT_EQ(exportFileName("Report Voucher Korvan", oneDay(may1)),
+        "Report Voucher Korvan 2024-05-01");
+    EXPECT_EQ(exportFileName("Rekap Hasil Tes Korvan", period(may1, may31)),
+        "Rekap Hasil Tes Korvan 2024-05-01 sd 2024-05-31");
 }
 
 TEST(Umur, YearsAndMonthsSinceTheLastBirthday)

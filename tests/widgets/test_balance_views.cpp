@@ -1,5 +1,6 @@
 // The voucher balance views against the fake server: both lists, their counts and the one message.
 #include "WidgetTest.h"
+#include "WorkbookReading.h"
 
 #include "api/Endpoints.h"
 #include "ui/Guard.h"
@@ -8,6 +9,7 @@
 #include "vouchers/TfSaldoPro.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -132,6 +134,23 @@ TEST_F(BalanceViewTest, BothViewsShareOneDesignAndDifferInTheirTexts)
     EXPECT_EQ(promoter.lblNotice->text(), "Max. 1000 Vocuher yang Bisa Di Display");
     EXPECT_EQ(promoter.size(), QSize(769, 592));
     EXPECT_TRUE(promoter.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST_F(BalanceViewTest, TheExcelExportHoldsNumbersAndDatesThatSortAndSum)
+{
+    load(
+        R"({"DataV":[{"Tanggal":"2016-10-10","VoucherID":"007"},{"Tanggal":"2016-12-31","VoucherID":"=1+1"}]})");
+    const QString path = QDir(folder()).filePath("voucher.xlsx");
+    ASSERT_TRUE(window->ASGJml->writeXlsx(path, {}));
+    const SheetContents sheet = readSheet(path);
+    ASSERT_EQ(sheet.error, "");
+    EXPECT_EQ(sheet.values(0, 3), (QStringList { "No. ", "Tanggal", "Voucher ID" }));
+    // Shown a day after the server's date: 2016-10-11 and 2017-01-01.
+    EXPECT_EQ(sheet.typed(1, 0), "n 1 #,##0");
+    EXPECT_EQ(sheet.typed(1, 1), "n 42654 yyyy-mm-dd");
+    EXPECT_EQ(sheet.typed(1, 2), "inlineStr 007 ");
+    EXPECT_EQ(sheet.typed(2, 1), "n 42736 yyyy-mm-dd");
+    EXPECT_EQ(sheet.typed(2, 2), "inlineStr =1+1 ");
 }
 
 TEST_F(BalanceViewTest, CopiedRowsCarryTheNumberAndTheDateAsShown)

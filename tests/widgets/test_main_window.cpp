@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WorkbookReading.h"
 
 #include "app/ProgramFolder.h"
 #include "app/TfDtModul.h"
@@ -233,8 +234,33 @@ TEST_F(MainWindowTest, ThePromoterListCopiesItsSelectedRowsAsColumns)
     QTest::keyClick(form->asgData, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 3) << "header, one row, end of line";
-    EXPECT_EQ(lines[0], "Kode ID\tNama\tArea" + QString(10, '\t'));
+    // Where the grid shows no header, the server's member names head the columns.
+    EXPECT_EQ(lines[0],
+        "Kode ID\tNama\tArea\tPemilik\tPhone\tEmail\tLembaga\tPropinsi\tStatus\tSub\tAktif\tMasa"
+        "\tKelamin");
     EXPECT_EQ(lines[1], QString::fromUtf8("P02\tDédé Kabayan\tGarut\t\t\t\t\t32_\t\t\t0\t\tP"));
+}
+
+TEST_F(MainWindowTest, ThePromoterListsExportsHeadEveryColumnAndKeepCodesAsText)
+{
+    logIn();
+    const QStringList headers { "Kode ID", "Nama", "Area", "Pemilik", "Phone", "Email", "Lembaga",
+        "Propinsi", "Status", "Sub", "Aktif", "Masa", "Kelamin" };
+    const QString csv = QDir(folder()).filePath("promotor.csv");
+    form->asgData->writeCsv(csv);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine(), "\xEF\xBB\xBF" + headers.join(';').toUtf8() + "\r\n");
+
+    const QString xlsx = QDir(folder()).filePath("promotor.xlsx");
+    ASSERT_TRUE(form->asgData->writeXlsx(xlsx, {}));
+    const SheetContents sheet = readSheet(xlsx);
+    ASSERT_EQ(sheet.error, "");
+    EXPECT_EQ(sheet.values(0, 13), headers);
+    EXPECT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.cell(1, 0)->value, "P01");
+    EXPECT_EQ(sheet.cell(2, 10)->type, "inlineStr") << "a flag is text like every promoter value";
+    EXPECT_EQ(sheet.cell(2, 10)->value, "0");
 }
 
 TEST_F(MainWindowTest, OddRowsFillTheEditPanelAsStored)

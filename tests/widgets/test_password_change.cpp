@@ -66,17 +66,19 @@ TEST_F(PasswordChangeTest, AnAcceptedChangeIsStoredTrimmedAndClosesTheDialog)
 
 TEST_F(PasswordChangeTest, ARefusalSaysSoKeepsTheOldPasswordAndStaysOpen)
 {
-    const std::pair<std::string, int> replies[] = {
-        { R"({"Pesan":"NO"})", 200 },
-        { R"({"Pesan":"ok"})", 200 },
-        { R"({"Pesan":""})", 200 },
+    const std::pair<std::string, QString> replies[] = {
+        { R"({"Pesan":"NO"})", "NO" },
+        { R"({"Pesan":"ok"})", "ok" },
+        { R"({"Pesan":"Password terlalu pendek"})", "Password terlalu pendek" },
+        { R"({"Pesan":""})", "" },
     };
-    for (const auto &[reply, status] : replies) {
+    for (const auto &[reply, answer] : replies) {
         SCOPED_TRACE(reply);
         messages.clear();
-        server().reply("/api/userGet/updUserPass/demo/baru", reply, status);
+        server().reply("/api/userGet/updUserPass/demo/baru", reply, 200);
         submit("baru");
-        EXPECT_EQ(messageTexts(), QStringList { Refused });
+        EXPECT_EQ(messageTexts(),
+            QStringList { QString::fromLatin1(Refused) + "\nPassword ditolak server: " + answer });
         EXPECT_EQ(messages[0].kind, ui::MessageKind::Task);
         EXPECT_EQ(dtModul().pm_Pass, "lama");
         EXPECT_TRUE(dialog->isVisible());

@@ -5,10 +5,11 @@
 
 #include "reports/TfReport.h"
 #include "reports/engine/Report.h"
-#include "reports/preview/BackgroundJob.h"
 #include "reports/preview/PageView.h"
 #include "reports/preview/TfPreview.h"
 #include "reports/staging/RowStager.h"
+#include "ui/BackgroundJob.h"
+#include "ui/ExportFolder.h"
 #include "ui/Guard.h"
 
 #include <QComboBox>
@@ -486,6 +487,8 @@ TEST_F(PreviewTest, ExportWritesTheFormatTheNameOrTheFilterAsksFor)
         { "*.pdf", "laporan.HTM", "laporan.HTM", "<!DOCTYPE html>" },
         { "*.csv", "rekap.pdf", "rekap.pdf", "%PDF" },
         { "*.txt", "catatan.2024", "catatan.2024", "Demo Report" },
+        { "*.xlsx", "tabel", "tabel.xlsx", "xl/worksheets/sheet1.xml" },
+        { "*.pdf", "buku.XLSX", "buku.XLSX", "xl/worksheets/sheet1.xml" },
     };
     open(30);
     for (const Case &c : cases) {
@@ -496,6 +499,26 @@ TEST_F(PreviewTest, ExportWritesTheFormatTheNameOrTheFilterAsksFor)
         EXPECT_TRUE(written.readAll().contains(c.holds));
     }
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PreviewTest, TheExportDialogSuggestsTheTitleAndPeriodInTheDocumentsFolder)
+{
+    open(3);
+    preview->setExportName("Report Voucher Korvan 2024-05-01 sd 2024-05-31");
+    QString suggested;
+    QStringList filters;
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        suggested = dialog->selectedFiles().value(0);
+        filters = dialog->nameFilters();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    child<QPushButton>("btnExport")->click();
+    EXPECT_EQ(suggested,
+        QDir(ui::documentsFolder()).filePath("Report Voucher Korvan 2024-05-01 sd 2024-05-31.pdf"));
+    EXPECT_TRUE(filters.contains("Excel (XLSX) (*.xlsx)")) << filters.join(" | ").toStdString();
+    EXPECT_FALSE(preview->jobRunning());
 }
 
 TEST_F(PreviewTest, APngExportAsksBeforeItReplacesPageImages)

@@ -1,6 +1,8 @@
 // Copying and exporting from a grid: every list of the program gets this from StringGrid.
 #include "WidgetTest.h"
 
+#include "WorkbookReading.h"
+#include "ui/ExportFolder.h"
 #include "ui/Guard.h"
 #include "ui/StringGrid.h"
 
@@ -11,6 +13,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -80,10 +84,73 @@ TEST_F(StringGridTest, CopyLeavesHiddenColumnsAndAnEmptySelectionAlone)
 TEST_F(StringGridTest, TheContextMenuOffersCopyAndExport)
 {
     EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-    ASSERT_EQ(grid->actions().size(), 2);
+    ASSERT_EQ(grid->actions().size(), 3);
     EXPECT_EQ(grid->actions()[0]->text(), "Salin");
     EXPECT_EQ(grid->actions()[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(grid->actions()[1]->text(), "Ekspor CSV...");
+    EXPECT_EQ(grid->actions()[2]->text(), "Ekspor Excel...");
+    EXPECT_EQ(grid->actions()[2]->objectName(), "exportXlsxAction");
+}
+
+TEST_F(StringGridTest, ExcelExportWritesTheRowsShownTypedInTheBackground)
+{
+    grid->setColumnKind(0, text::CellKind::Number);
+    RowSet rows(4);
+    rows.appendRow({ "12", "=HYPERLINK(\"http://x.test\",\"klik\")", "Bandung", "" });
+    rows.appendRow({ "3", "+62 811-234-567", "Garut", "" });
+    rows.appendRow({ "7", "0812", "Bandung", "" });
+    grid->grid().setRows(std::move(rows));
+    grid->grid().narrowDown(2, "band");
+    grid->horizontalHeader()->sectionClicked(1); // 0812, then the formula-like name
+    grid->setColumnWidth(1, 200);
+    const QString chosen = QDir(folder()).filePath("daftar");
+    QString suggested;
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), "exportXlsxDialog");
+        suggested = dialog->selectedFiles().value(0);
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    action("exportXlsxAction")->trigger();
+    EXPECT_EQ(suggested, QDir(ui::documentsFolder()).filePath("asgTest.xlsx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->exportRunning(); }, 20000));
+    EXPECT_TRUE(messages.empty());
+
+    const SheetContents sheet = readSheet(chosen + ".xlsx");
+    ASSERT_EQ(sheet.error, "");
+    EXPECT_EQ(sheet.values(0, 3), (QStringList { "Kode", "Nama", "Area" }));
+    EXPECT_EQ(sheet.values(1, 3), (QStringList { "7", "0812", "Bandung" }));
+    EXPECT_EQ(sheet.values(2, 3),
+        (QStringList { "12", "=HYPERLINK(\"http://x.test\",\"klik\")", "Bandung" }));
+    EXPECT_EQ(sheet.rows.size(), 3u);
+    EXPECT_EQ(sheet.cell(1, 0)->type, "n");
+    EXPECT_EQ(sheet.cell(1, 0)->format, "#,##0");
+    EXPECT_EQ(sheet.cell(1, 1)->type, "inlineStr");
+    EXPECT_EQ(sheet.frozenRows, 1);
+    ASSERT_EQ(sheet.columnWidths.size(), 3u);
+    EXPECT_NEAR(sheet.columnWidths[1] * 7, 200, 1.5);
+}
+
+TEST_F(StringGridTest, CancellingAnExcelExportLeavesNoFileAndFreesTheWindow)
+{
+    RowSet rows(4);
+    for (int r = 0; r < 200000; ++r)
+        rows.appendRow({ QString::number(r), "Nama", "Area" });
+    grid->grid().setRows(std::move(rows));
+    const QString path = QDir(folder()).filePath("besar.xlsx");
+    ASSERT_TRUE(grid->startXlsxExport(path));
+    EXPECT_FALSE(grid->startXlsxExport(path)) << "one export at a time";
+    auto *progress = grid->findChild<QProgressDialog *>("jobProgress");
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->windowModality(), Qt::WindowModal) << "the rows cannot change meanwhile";
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->exportRunning(); }, 20000));
+    EXPECT_TRUE(QDir(folder()).entryList({ "besar*" }, QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(StringGridTest, ExportWritesTheRowsShownInTheirOrderToTheChosenFile)

@@ -1,6 +1,7 @@
 #include "reports/engine/Export.h"
 
 #include "reports/engine/TextExports.h"
+#include "reports/engine/XlsxExport.h"
 
 namespace report {
 
@@ -18,6 +19,8 @@ bool exportReport(const PreparedReport &report, ExportFormat format, const QStri
         return writeHtml(report, path, keepGoing);
     case ExportFormat::Text:
         return writeText(report, path, keepGoing);
+    case ExportFormat::Xlsx:
+        return writeXlsx(report, path, keepGoing);
     }
     return false;
 }

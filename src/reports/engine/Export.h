@@ -11,6 +11,7 @@ enum class ExportFormat
     Csv,
     Html,
     Text,
+    Xlsx,
 };
 
 // Resolution of PNG page images.

@@ -485,6 +485,23 @@ QString PreparedReport::itemDataText(const Item &item, const Placement &placemen
     return itemText(item, placement, page);
 }
 
+QVariant PreparedReport::itemValue(const Item &item, const Placement &placement, int page) const
+{
+    if (item.kind == Item::Kind::Field) {
+        QVariant value =
+            item.format.typedValue(m_data->rows->value(rowOf(placement), item.columnIndex));
+        if (value.isValid())
+            return value;
+    } else if (item.tokens.size() == 1 && item.format.kind() != ValueFormat::Kind::Date
+        && item.format.kind() != ValueFormat::Kind::YesNo) {
+        const QVariant value = tokenValue(item.tokens[0], placement, page);
+        const int type = value.typeId();
+        if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong)
+            return value.toDouble();
+    }
+    return itemText(item, placement, page);
+}
+
 QRectF PreparedReport::itemBox(const Item &item, double bandTop) const
 {
     const double width = item.width < 0 ? std::max(0.0, contentWidth() - item.x) : item.width;

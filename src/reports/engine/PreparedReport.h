@@ -87,6 +87,10 @@ public:
     double wrappedLineHeight(const Item &item) const;
     // A field's value as data exports write it: numbers without thousands separators.
     QString itemDataText(const Item &item, const Placement &placement, int page) const;
+    // A value as a spreadsheet cell holds it: a double for a number (a field with a number
+    // format, or a text that is one count or sum), a QDateTime for a field with a date format;
+    // otherwise the text as printed.
+    QVariant itemValue(const Item &item, const Placement &placement, int page) const;
     const Band &bandOf(const Placement &placement) const
     {
         return *m_data->tpl.band(placement.kind);

@@ -209,7 +209,10 @@ private:
             margins(text("margins", QStringLiteral("10"))), QPageLayout::Millimeter);
 
         const QString locale = text("locale");
-        if (!locale.isNull()) {
+        if (locale == QLatin1StringView("system")) {
+            // As the computer is set: the program's default locale, the system's unless chosen.
+            m_result.locale = QLocale();
+        } else if (!locale.isNull()) {
             m_result.locale = QLocale(locale);
             if (m_result.locale == QLocale::c() && locale != u'C')
                 fail(QStringLiteral("locale \"%1\" tidak dikenal").arg(locale));

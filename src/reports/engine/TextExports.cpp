@@ -1,5 +1,6 @@
 #include "reports/engine/TextExports.h"
 
+#include "reports/engine/ExportColumns.h"
 #include "reports/engine/ExportFile.h"
 #include "reports/engine/PreparedReport.h"
 #include "text/DelimitedText.h"
@@ -13,124 +14,7 @@ namespace report {
 
 namespace {
 
-constexpr double Tolerance = 1e-6;
 constexpr double CharWidthMm = 2.0;
-// Texts whose tops are this close (in millimetres) share a line of text.
-constexpr double RowTolerance = 0.5;
-// How often a row-by-row export reports its progress.
-constexpr int ProgressStep = 1000;
-
-// A cell of an exported row: the text of one or more items over a range of columns.
-struct Cell
-{
-    int first;
-    int last;
-    QString text;
-    const Item *item;
-};
-
-// The columns of a tabular export are the detail band's texts and fields, left to right. The
-// other bands' items fall into the columns they cover.
-class Columns
-{
-public:
-    explicit Columns(const PreparedReport &report)
-        : m_report(report)
-    {
-        if (const Band *detail = report.reportTemplate().band(BandKind::Detail)) {
-            for (const Item &item : detail->items) {
-                if (item.kind != Item::Kind::Line)
-                    m_items.push_back(&item);
-            }
-        }
-        std::stable_sort(m_items.begin(), m_items.end(),
-            [](const Item *a, const Item *b) { return a->x < b->x; });
-        for (const Item *item : m_items)
-            m_boxes.push_back(report.itemBox(*item, 0));
-        if (m_boxes.empty())
-            m_boxes.push_back(QRectF(0, 0, report.contentWidth(), 1));
-    }
-
-    int count() const { return int(m_boxes.size()); }
-    // The detail item a column shows; none when the report has no detail band.
-    const Item *item(int column) const
-    {
-        return column < int(m_items.size()) ? m_items[std::size_t(column)] : nullptr;
-    }
-
-    // The cells of a placed band, left to right; items covering the same columns share a cell.
-    std::vector<Cell> cells(const Placement &placement, int page, bool dataTexts) const
-    {
-        const Band &band = m_report.bandOf(placement);
-        std::vector<const Item *> items;
-        for (const Item &item : band.items) {
-            if (item.kind != Item::Kind::Line)
-                items.push_back(&item);
-        }
-        std::stable_sort(
-            items.begin(), items.end(), [](const Item *a, const Item *b) { return a->x < b->x; });
-        std::vector<Cell> cells;
-        for (const Item *item : items) {
-            const QRectF box = m_report.itemBox(*item, 0);
-            auto [first, last] = span(box.left(), box.right());
-            QString text = dataTexts ? m_report.itemDataText(*item, placement, page)
-                                     : m_report.itemText(*item, placement, page);
-            if (!cells.empty() && first <= cells.back().last) {
-                Cell &previous = cells.back();
-                previous.last = std::max(previous.last, last);
-                if (!text.isEmpty())
-                    previous.text +=
-                        (previous.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
-                continue;
-            }
-            cells.push_back({ first, last, std::move(text), item });
-        }
-        return cells;
-    }
-
-private:
-    std::pair<int, int> span(double left, double right) const
-    {
-        int first = count() - 1;
-        for (int c = 0; c < count(); ++c) {
-            if (m_boxes[std::size_t(c)].right() > left + Tolerance) {
-                first = c;
-                break;
-            }
-        }
-        int last = first;
-        for (int c = count() - 1; c > first; --c) {
-            if (m_boxes[std::size_t(c)].left() < right - Tolerance) {
-                last = c;
-                break;
-            }
-        }
-        return { first, last };
-    }
-
-    const PreparedReport &m_report;
-    std::vector<const Item *> m_items;
-    std::vector<QRectF> m_boxes;
-};
-
-// Calls `visit(placement, page)` for every placed band in printing order and reports progress
-// every ProgressStep bands; false when stopped.
-template <typename Visit>
-bool forEachPlacement(const PreparedReport &report, const KeepGoing &keepGoing, Visit &&visit)
-{
-    int done = 0;
-    int total = 0;
-    for (int page = 0; page < report.pageCount(); ++page)
-        total += int(report.placements(page).size());
-    for (int page = 0; page < report.pageCount(); ++page) {
-        for (const Placement &placement : report.placements(page)) {
-            visit(placement, page);
-            if (++done % ProgressStep == 0 && keepGoing && !keepGoing(done, total))
-                return false;
-        }
-    }
-    return !keepGoing || keepGoing(total, total);
-}
 
 QString csvLine(const std::vector<QString> &cells)
 {
@@ -147,18 +31,7 @@ bool writeCsv(const PreparedReport &report, const QString &path, const KeepGoing
     ExportFile file(path);
     file.write(QStringView(&text::CsvByteOrderMark, 1));
 
-    std::vector<QString> header(std::size_t(columns.count()));
-    if (report.reportTemplate().band(BandKind::ColumnHeader)) {
-        for (const Cell &cell : columns.cells({ BandKind::ColumnHeader, -1 }, 0, false))
-            header[std::size_t(cell.first)] = cell.text;
-    }
-    // A column without a heading is named after its field.
-    for (int c = 0; c < columns.count(); ++c) {
-        const Item *item = columns.item(c);
-        if (header[std::size_t(c)].isEmpty() && item && item->kind == Item::Kind::Field)
-            header[std::size_t(c)] = item->column;
-    }
-    file.write(csvLine(header));
+    file.write(csvLine(columns.headings()));
 
     const bool finished = forEachPlacement(report, keepGoing, [&](const Placement &p, int page) {
         if (p.kind != BandKind::Detail)
@@ -278,7 +151,7 @@ QStringList textLines(const PreparedReport &report, const Placement &placement, 
     std::vector<Line> lines;
     auto lineAt = [&](double y, bool rule) -> QString & {
         for (Line &line : lines) {
-            if (line.rule == rule && std::abs(line.y - y) < RowTolerance)
+            if (line.rule == rule && std::abs(line.y - y) < ExportRowTolerance)
                 return line.text;
         }
         lines.push_back({ y, rule, QString() });
@@ -286,7 +159,7 @@ QStringList textLines(const PreparedReport &report, const Placement &placement, 
     };
     for (const Item &item : report.bandOf(placement).items) {
         if (item.kind == Item::Kind::Line) {
-            if (std::abs(item.y - item.y2) > Tolerance)
+            if (std::abs(item.y - item.y2) > ExportTolerance)
                 continue; // only horizontal rules have a text form
             const int from = int(std::lround(std::min(item.x, item.x2) / CharWidthMm));
             const int to = int(std::lround(std::max(item.x, item.x2) / CharWidthMm));
@@ -295,7 +168,7 @@ QStringList textLines(const PreparedReport &report, const Placement &placement, 
         }
         const QRectF box = report.itemBox(item, 0);
         const int column = int(std::lround(box.left() / CharWidthMm));
-        const int width = int(std::floor(box.width() / CharWidthMm + Tolerance));
+        const int width = int(std::floor(box.width() / CharWidthMm + ExportTolerance));
         putText(lineAt(item.y, false), column, width, report.itemText(item, placement, page),
             item.align);
     }

@@ -133,6 +133,53 @@ QString ValueFormat::applyPlain(const QString &text, const PrintLocale &locale) 
     return number ? QString::number(*number, 'f', m_decimals) : text;
 }
 
+QVariant ValueFormat::typedValue(const QString &text) const
+{
+    if (m_kind == Kind::Number) {
+        if (const auto number = parseNumber(text))
+            return *number;
+    } else if (m_kind == Kind::Date) {
+        if (const QDateTime dateTime = isoDateTime(text); dateTime.isValid())
+            return dateTime;
+    }
+    return {};
+}
+
+QString ValueFormat::spreadsheetFormat() const
+{
+    if (m_kind == Kind::Number) {
+        QString format = m_grouping ? QStringLiteral("#,##0") : QStringLiteral("0");
+        if (m_decimals > 0)
+            format += u'.' + QString(m_decimals, u'0');
+        return format;
+    }
+    if (m_kind != Kind::Date)
+        return {};
+    // QLocale's letters become the spreadsheet's: months and minutes are both "m" there and told
+    // apart by their place; "AP" is "AM/PM"; quoted text stays quoted.
+    QString format;
+    bool quoted = false;
+    for (qsizetype i = 0; i < m_pattern.size(); ++i) {
+        const QChar c = m_pattern[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            format += u'"';
+        } else if (quoted) {
+            if (c != u'"') // a quote cannot stand inside a quoted text there
+                format += c;
+        } else if ((c == u'A' || c == u'a') && i + 1 < m_pattern.size()
+            && (m_pattern[i + 1] == u'P' || m_pattern[i + 1] == u'p')) {
+            format += QStringLiteral("AM/PM");
+            ++i;
+        } else if (c == u'z') {
+            format += u'0'; // milliseconds: the spreadsheet's "ss.000" after a point
+        } else {
+            format += c.toLower();
+        }
+    }
+    return format;
+}
+
 std::optional<double> parseNumber(QStringView text)
 {
     // Sums read every row, so the usual short plain digits take a path without allocations.

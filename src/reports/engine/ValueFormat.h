@@ -49,6 +49,13 @@ public:
     // other texts as apply() prints them.
     QString applyPlain(const QString &text, const PrintLocale &locale) const;
 
+    // For spreadsheets: what a dataset text holds under this format, a double for a number
+    // format and a QDateTime for a date format; invalid when it is to stay text.
+    QVariant typedValue(const QString &text) const;
+    // The format in a spreadsheet's letters ("#,##0", "0.00", "dd-mmm-yyyy"); empty for the
+    // others.
+    QString spreadsheetFormat() const;
+
 private:
     Kind m_kind = Kind::Plain;
     bool m_grouping = false;

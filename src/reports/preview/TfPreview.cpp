@@ -2,8 +2,9 @@
 
 #include "net/WaitCursor.h"
 #include "reports/ReportError.h"
-#include "reports/preview/BackgroundJob.h"
+#include "ui/BackgroundJob.h"
 #include "reports/preview/PageView.h"
+#include "ui/ExportFolder.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/ScreenFill.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -52,6 +52,7 @@ const ExportChoice ExportChoices[] = {
     { report::ExportFormat::Csv, "CSV, dipisah titik koma (*.csv)", "csv" },
     { report::ExportFormat::Html, "HTML (*.html *.htm)", "html" },
     { report::ExportFormat::Text, "Teks (*.txt)", "txt" },
+    { report::ExportFormat::Xlsx, "Excel (XLSX) (*.xlsx)", "xlsx" },
 };
 
 // The format a file name asks for by its suffix ("laporan.csv"); none for an unknown suffix.
@@ -60,7 +61,7 @@ const ExportChoice *choiceNamedBy(const QString &path)
     const QString pattern = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
     for (const ExportChoice &choice : ExportChoices) {
         const QString filter = QString::fromUtf8(choice.filter);
-        const QString patterns = filter.section(u'(', 1).chopped(1);
+        const QString patterns = filter.mid(filter.lastIndexOf(u'(') + 1).chopped(1);
         if (patterns.split(u' ').contains(pattern))
             return &choice;
     }
@@ -130,7 +131,7 @@ QWidget *TfPreview::buildToolBar()
     btnPageSetup = button(QStringLiteral("btnPageSetup"), QStringLiteral("Page &Setup"),
         QStringLiteral("Ukuran kertas dan margin"), bar);
     btnExport = button(QStringLiteral("btnExport"), QStringLiteral("&Export"),
-        QStringLiteral("Simpan sebagai PDF, PNG, CSV, HTML atau teks"), bar);
+        QStringLiteral("Simpan sebagai PDF, PNG, CSV, HTML, teks atau Excel"), bar);
     btnFirst = iconButton(QStringLiteral("btnFirst"), QStyle::SP_MediaSkipBackward,
         QStringLiteral("Halaman pertama (Ctrl+Home)"), bar);
     btnPrior = iconButton(QStringLiteral("btnPrior"), QStyle::SP_MediaSeekBackward,
@@ -447,12 +448,12 @@ void TfPreview::chooseExport()
 {
     if (m_job)
         return;
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = ui::documentsFolder();
     QStringList filters;
     for (const ExportChoice &choice : ExportChoices)
         filters << QString::fromUtf8(choice.filter);
     QString filter = filters.first();
-    const QString base = QFileInfo(m_report->reportTemplate().source).completeBaseName();
+    const QString base = m_exportName.isEmpty() ? QStringLiteral("Laporan") : m_exportName;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export"),
         QDir(folder).filePath(base + QStringLiteral(".pdf")), filters.join(QStringLiteral(";;")),
         &filter);
@@ -465,7 +466,6 @@ void TfPreview::chooseExport()
         if (QFileInfo(path).suffix().isEmpty())
             path += u'.' + QLatin1StringView(choice->suffix);
     }
-    folder = QFileInfo(path).absolutePath();
     if (choice->format == report::ExportFormat::Png && !mayReplacePages(path))
         return;
     exportTo(choice->format, path);

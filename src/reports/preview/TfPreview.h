@@ -31,6 +31,8 @@ public:
     PageView *pageView() const { return m_view; }
     const report::PreparedReport &report() const { return *m_report; }
 
+    // The file name the export dialog suggests, without a suffix: the report's title and period.
+    void setExportName(const QString &name) { m_exportName = name; }
     // Starts an export in the background; false when another job is still running.
     bool exportTo(report::ExportFormat format, const QString &path);
     // Prints the pages the printer's range names, in the printer's copies, in the background.
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<const report::PreparedReport> m_report;
     std::unique_ptr<BackgroundJob> m_job;
     QString m_lastSearch;
+    QString m_exportName;
 
     PageView *m_view = nullptr;
     QPushButton *btnPrint = nullptr;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "reports/engine/PageExports.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -15,19 +13,23 @@ class QProgressDialog;
 class QWidget;
 
 // A long export or print on a thread of its own, behind a progress dialog whose Cancel stops it
-// between two pages (or two thousand rows). The window that started it stays responsive. The
-// work must only read what it shares with the user-interface thread.
+// between two pages (or a thousand rows). The work must only read what it shares with the
+// user-interface thread: the preview's report never changes, so the preview stays responsive;
+// a grid's rows can, so a grid's export holds its window behind a window-modal progress.
 class BackgroundJob final : public QObject
 {
     Q_OBJECT
 
 public:
-    using Work = std::function<bool(const report::KeepGoing &keepGoing)>;
+    // Told how far the work has come (done of total); answering false stops it.
+    using KeepGoing = std::function<bool(int done, int total)>;
+    using Work = std::function<bool(const KeepGoing &keepGoing)>;
     // Called on the user-interface thread when the work has ended: whether it ran to its end,
     // and what it threw, if anything.
     using Done = std::function<void(bool completed, std::exception_ptr failure)>;
 
-    BackgroundJob(const QString &label, Work work, Done done, QWidget *parent);
+    BackgroundJob(const QString &label, Work work, Done done, QWidget *parent,
+        Qt::WindowModality modality = Qt::NonModal);
     // Stops the work and waits for it; `done` is not called then.
     ~BackgroundJob() override;
 

@@ -1,4 +1,4 @@
-#include "reports/preview/BackgroundJob.h"
+#include "ui/BackgroundJob.h"
 
 #include "ui/Guard.h"
 
@@ -8,21 +8,22 @@ namespace {
 constexpr int PollMs = 50;
 }
 
-BackgroundJob::BackgroundJob(const QString &label, Work work, Done done, QWidget *parent)
+BackgroundJob::BackgroundJob(const QString &label, Work work, Done done, QWidget *parent,
+    Qt::WindowModality modality)
     : QObject(parent)
     , m_done(std::move(done))
 {
     m_progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 0, parent);
     m_progress->setObjectName(QStringLiteral("jobProgress"));
     m_progress->setWindowTitle(QStringLiteral("Korvan"));
-    m_progress->setWindowModality(Qt::NonModal);
+    m_progress->setWindowModality(modality);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     ui::connectGuarded(m_progress.data(), &QProgressDialog::canceled, this, [this] { cancel(); });
 
     m_thread = std::jthread([this, work = std::move(work)](std::stop_token stop) {
-        const report::KeepGoing keepGoing = [&](int done, int total) {
+        const KeepGoing keepGoing = [&](int done, int total) {
             m_doneCount = done;
             m_total = total;
             return !stop.stop_requested();
