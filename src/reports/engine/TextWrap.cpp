@@ -55,6 +55,19 @@ qsizetype TextWrap::fitLatin(
     const char16_t *chars, qsizetype at, qsizetype size, qint64 width, qint64 &used) const
 {
     qint64 sum = used;
+    // Four characters at a time while all of them fit: one test for the four rather than two for
+    // each. Advances are never negative, so the four fit together exactly when each one does.
+    for (; at + 4 <= size; at += 4) {
+        const char16_t a = chars[at];
+        const char16_t b = chars[at + 1];
+        const char16_t c = chars[at + 2];
+        const char16_t d = chars[at + 3];
+        const qint64 block = m_advance[a & 0xFF] + m_advance[b & 0xFF] + m_advance[c & 0xFF]
+            + m_advance[d & 0xFF];
+        if ((a | b | c | d) > 0xFF || sum + block > width)
+            break;
+        sum += block;
+    }
     for (; at < size; ++at) {
         const char16_t c = chars[at];
         if (c > 0xFF || sum + m_advance[c] > width)
